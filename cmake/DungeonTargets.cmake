@@ -177,11 +177,18 @@ function(dungeon_fuzz_targets dir)
     set(ARG_LIB game)
   endif()
   file(GLOB fuzz_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(ignore ${DUNGEON_ROOT}/cmake/fuzz_coverage_ignore.txt)
+  file(RELATIVE_PATH ignore_path ${CMAKE_BINARY_DIR} ${ignore})
+  file(MD5 ${ignore} ignore_digest)
   foreach(src ${fuzz_sources})
     get_filename_component(name ${src} NAME_WE)
     add_executable(fuzz_${name} ${src})
     target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIB})
-    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    # The target's own source leaves the standard library's inline code out as the readers do: the
+    # linker may keep this source's copy of a string or vector function, and a counted copy there
+    # traced every comparison of every string the game touches.
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer -fsanitize-coverage-ignorelist=${ignore_path}
+                           -DDUNGEON_FUZZ_COVERAGE_LIST=${ignore_digest})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   endforeach()

@@ -60,8 +60,12 @@ bool DesktopSession::BeforeFrame() {
   engine::ui::PointerInput& pointer = engine::ui::PointerInput::Current();
   using Kind = engine::window::DeviceEvent::Kind;
   // The game in a window is the desktop edition: the game data says so as the desktop build's
-  // scene does, so the display pickers, the cursor rule and the keyboard paths are taken.
-  if (game::GameData* data = game::GameData::InstanceIfSet()) data->pcTest = true;
+  // scene does, so the display pickers, the cursor rule and the keyboard paths are taken. Said
+  // once to each game data that appears, not every frame.
+  if (game::GameData* data = game::GameData::InstanceIfSet(); data && data->GetInstanceID() != flaggedDataId_) {
+    data->pcTest = true;
+    flaggedDataId_ = data->GetInstanceID();
+  }
   bool open = true;
   for (const engine::window::DeviceEvent& e : window_->Poll()) {
     switch (e.kind) {
@@ -76,8 +80,16 @@ bool DesktopSession::BeforeFrame() {
         Type(e.name);
         break;
       case Kind::MouseMove:
-        input.mouse().SetPosition({e.x, e.y});
-        pointer.Move(-1, {e.x, e.y});
+        // A locked mouse (mouse look) moves no pointer: its motion moves the input package's
+        // mouse, whose movement turns the camera.
+        if (window_->mouseLocked()) {
+          lookPosition_ = {lookPosition_.x + e.dx, lookPosition_.y + e.dy};
+          input.mouse().SetPosition(lookPosition_);
+        } else {
+          lookPosition_ = {e.x, e.y};
+          input.mouse().SetPosition({e.x, e.y});
+          pointer.Move(-1, {e.x, e.y});
+        }
         break;
       case Kind::MouseButton:
         input.mouse().SetPosition({e.x, e.y});
@@ -150,6 +162,7 @@ void DesktopSession::AfterFrame() {
   const engine::DrawnFrame& frame = runtime_.Service<engine::DrawnFrame>();
   window_->Present(frame);
   window_->ShowCursor(platform::DeviceFacts::Get().CursorVisible());
+  window_->LockMouse(platform::DeviceFacts::Get().CursorLockState() == platform::CursorLockMode::Locked);
 }
 
 }  // namespace dungeon_app

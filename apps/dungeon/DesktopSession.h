@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/InputField.h"
 #include "engine/window/DesktopWindow.h"
@@ -41,6 +42,10 @@ class DesktopSession {
   void Erase();
   engine::ui::InputField* TypingField() const;
   engine::Ref<engine::SceneObject> clickedField_;
+  // Where the input package's mouse stands: the pointer's place, moved on by a locked mouse's motion.
+  engine::Vec2 lookPosition_{};
+  // The game data last told that the game runs on a desktop (its instance id).
+  int flaggedDataId_ = 0;
   // The window's gamepad ids to the input package's controller ids.
   std::map<int, int> pads_;
 };

@@ -54,6 +54,9 @@ Rgba KindColour(DrawKind kind) {
     case DrawKind::Loot: return {250, 230, 90, 255};
     case DrawKind::Effect: return {200, 90, 220, 120};
     case DrawKind::Object: return {150, 150, 170, 255};
+    case DrawKind::Container: return {165, 110, 60, 255};
+    case DrawKind::Trap: return {235, 85, 30, 255};
+    case DrawKind::Shrine: return {150, 110, 240, 255};
   }
   return {150, 150, 170, 255};
 }
@@ -208,6 +211,36 @@ Vec2 TopView::ToPixel(Vec3 world) const {
 FrameDrawer::FrameDrawer(Runtime& runtime) : runtime_(runtime) {}
 FrameDrawer::~FrameDrawer() = default;
 
+Camera* FrameDrawer::ShownViewCamera() {
+  if (!view_.shown || view_.height <= 0 || view_.pixelsPerUnit <= 0) return nullptr;
+  Camera* camera = shownViewCamera_.Get();
+  if (!camera) {
+    SceneObject& object = runtime_.CreateObject("ShownViewCamera");
+    runtime_.KeepAliveAcrossLoads(object);
+    camera = &object.AddComponent<Camera>();
+    camera->SetEnabled(false);
+    camera->orthographic = true;
+    shownViewCamera_ = Ref<Camera>(camera);
+  }
+  constexpr float kHeightAbove = 100.0f;
+  camera->transform().SetPositionAndRotation(view_.centre + Vec3{0, kHeightAbove, 0},
+                                             Quat::Euler(90.0f, view_.headingDegrees, 0.0f));
+  camera->nearClipPlane = 0.0f;
+  camera->farClipPlane = 2 * kHeightAbove;
+  camera->orthographicSize = static_cast<float>(view_.height) * 0.5f / view_.pixelsPerUnit;
+  camera->aspect = static_cast<float>(view_.width) / static_cast<float>(view_.height);
+  return camera;
+}
+
+DrawHint* MarkForDrawing(SceneObject& object, DrawKind kind, float radius) {
+  const auto* drawer = Runtime::Current().FindService<FrameDrawer>();
+  if (!drawer || !drawer->enabled() || object.GetComponent<DrawHint>()) return nullptr;
+  auto& hint = object.AddComponent<DrawHint>();
+  hint.kind = kind;
+  hint.radius = radius;
+  return &hint;
+}
+
 FrameDrawer& FrameDrawer::Current() { return Runtime::Current().Service<FrameDrawer>(); }
 
 void FrameDrawer::Enable() {
@@ -297,7 +330,8 @@ void FrameDrawer::DrawWorld(Raster& raster) {
       switch (hint->kind) {
         case DrawKind::Door:
         case DrawKind::Chest:
-        case DrawKind::Stairs: {
+        case DrawKind::Stairs:
+        case DrawKind::Container: {
           const Vec3 f = hint->transform().forward(), s{f.z, 0, -f.x};
           const Vec3 c[4] = {at + (f + s) * radius, at + (f - s) * radius, at + (f * -1.0f - s) * radius, at + (s - f) * radius};
           const Vec2 quad[4] = {view_.ToPixel(c[0]), view_.ToPixel(c[1]), view_.ToPixel(c[2]), view_.ToPixel(c[3])};
@@ -309,6 +343,14 @@ void FrameDrawer::DrawWorld(Raster& raster) {
           raster.FillConvex(diamond, 4, colour);
           break;
         }
+        case DrawKind::Trap:
+          // A ring: the floor shows through where the hero should not step.
+          raster.FillArc(p, r * 0.55f, r, 0, 2 * kPi, colour);
+          break;
+        case DrawKind::Shrine:
+          raster.FillDisc(p, r, colour);
+          raster.FillDisc(p, r * 0.4f, WithAlpha({255, 250, 220, 255}, colour.a / 255.0f));
+          break;
         default:
           raster.FillDisc(p, r, colour);
       }

@@ -14,6 +14,7 @@
 #include "engine/draw/Raster.h"
 
 namespace engine {
+class Camera;
 class Collider;
 }
 
@@ -52,6 +53,10 @@ class FrameDrawer {
   float viewHeightUnits = 36.0f;
   int drawnFrames = 0;
   const TopView& topView() const { return view_; }
+  // A camera that sees what the last top view showed (straight down over its centre, turned by
+  // its heading, orthographic over its height), so that a click picks what is drawn under it;
+  // none while no top view is shown. Disabled: it renders nothing of its own.
+  Camera* ShownViewCamera();
   // Why no text is drawn (no font), else empty.
   const std::string& textProblem() const;
 
@@ -74,6 +79,7 @@ class FrameDrawer {
   int listedFrame_ = -1;
   std::vector<StaticBox> boxes_;
   std::vector<Ref<DrawHint>> hints_;
+  Ref<Camera> shownViewCamera_;
 };
 
 }  // namespace engine::draw

@@ -412,11 +412,14 @@ void Physics::CapsuleQueries::Focus(Vec3 lo, Vec3 hi) {
   listed_->world.ListRegion(geom::Aabb{D3(lo), D3(hi)}, listed_->region);
 }
 
+// On open floor a region lists nothing: its queries answer no before any shape is made.
 bool Physics::CapsuleQueries::Check(Vec3 point0, Vec3 point1, float radius) {
+  if (listed_->region.slots.empty()) return false;
   return listed_->world.AnyOverlapIn(listed_->region, CapsuleShape(point0, point1, radius));
 }
 
 bool Physics::CapsuleQueries::CastMeets(Vec3 point1, Vec3 point2, float radius, Vec3 direction, float maxDistance) {
+  if (listed_->region.slots.empty()) return false;
   D3 d;
   double dist;
   if (!Prepare(direction, maxDistance, d, dist)) return false;

@@ -461,6 +461,39 @@ bool SurelyMeets(const geom::Shape& capsule, double mx, double mz, const Footpri
   return SegmentMeetsRectangle(u, v, du, dv, box.hu + reach, box.hv) ||
          SegmentMeetsRectangle(u, v, du, dv, box.hu, box.hv + reach);
 }
+
+// The distance from (u, v) to the rectangle of half sizes hu and hv about the origin.
+double ToRectangle(double u, double v, double hu, double hv) {
+  const double du = std::max(0.0, std::fabs(u) - hu), dv = std::max(0.0, std::fabs(v) - hv);
+  return std::sqrt(du * du + dv * dv);
+}
+
+// The distance from (pu, pv) to the segment from (u, v) by (du, dv).
+double ToSegment(double pu, double pv, double u, double v, double du, double dv) {
+  const double length2 = du * du + dv * dv;
+  const double t = length2 > 0 ? std::clamp(((pu - u) * du + (pv - v) * dv) / length2, 0.0, 1.0) : 0.0;
+  const double eu = u + t * du - pu, ev = v + t * dv - pv;
+  return std::sqrt(eu * eu + ev * ev);
+}
+
+// Whether an upright capsule moved level by (mx, mz) surely misses the upright box: seen from
+// above, every point of the capsule on its way lies within its radius of the way its axis takes,
+// and the box within its rectangle (rounding included); when those two lie further apart than
+// the radius and the margin, the shapes never come near, far past the exact tests' tolerances,
+// and the exact test can only say no. False says nothing: the exact test decides.
+bool SurelyMisses(const geom::Shape& capsule, double mx, double mz, const Footprint& box) {
+  if (!box.upright || capsule.kind != geom::CoreKind::Segment || capsule.a.x != capsule.b.x ||
+      capsule.a.z != capsule.b.z)
+    return false;
+  const double px = capsule.a.x - box.cx, pz = capsule.a.z - box.cz;
+  const double u = px * box.ux + pz * box.uz, v = -px * box.uz + pz * box.ux;
+  const double du = mx * box.ux + mz * box.uz, dv = -mx * box.uz + mz * box.ux;
+  if (SegmentMeetsRectangle(u, v, du, dv, box.hu, box.hv)) return false;
+  double gap = std::min(ToRectangle(u, v, box.hu, box.hv), ToRectangle(u + du, v + dv, box.hu, box.hv));
+  for (const double cu : {-box.hu, box.hu})
+    for (const double cv : {-box.hv, box.hv}) gap = std::min(gap, ToSegment(cu, cv, u, v, du, dv));
+  return gap > capsule.radius + kRegionMargin;
+}
 }  // namespace
 
 void PhysicsWorld::ListRegion(const geom::Aabb& region, RegionColliders& list) {
@@ -469,14 +502,22 @@ void PhysicsWorld::ListRegion(const geom::Aabb& region, RegionColliders& list) {
   list.bounds.clear();
   list.footprints.clear();
   if (list.counted.size() < entries_.size()) list.counted.resize(entries_.size(), 0);
+  if (list.measuredRevision != revision_) {
+    list.measured.assign(entries_.size(), {});
+    list.measuredRevision = revision_;
+  } else if (list.measured.size() < entries_.size()) {
+    list.measured.resize(entries_.size());
+  }
   OverlapCandidates(region, [&](int slot) {
     const Entry& e = entries_[slot];
     if (!Accepts(e, list.mask, list.hitTriggers)) return;
-    const geom::Aabb bounds = GrownBounds(e.shape, kRegionMargin);
-    if (Apart(bounds, region)) return;
+    if (list.counted[static_cast<std::size_t>(slot)] < 0) return;  // refused by the filter already
+    auto& m = list.measured[static_cast<std::size_t>(slot)];
+    if (!m.known) m = {true, GrownBounds(e.shape, kRegionMargin), FootprintOf(e.shape)};
+    if (Apart(m.bounds, region)) return;
     list.slots.push_back(slot);
-    list.bounds.push_back(bounds);
-    list.footprints.push_back(FootprintOf(e.shape));
+    list.bounds.push_back(m.bounds);
+    list.footprints.push_back(m.footprint);
   });
 }
 
@@ -485,8 +526,11 @@ bool PhysicsWorld::AnyOverlapIn(RegionColliders& list, const geom::Shape& shape)
   for (std::size_t i = 0; i < list.slots.size(); ++i) {
     if (Apart(list.bounds[i], box)) continue;
     const int slot = list.slots[i];
+    if (list.counted[static_cast<std::size_t>(slot)] < 0) continue;  // met or not, it never counts
     const Entry& e = entries_[static_cast<std::size_t>(slot)];
-    if (!SurelyMeets(shape, 0, 0, list.footprints[i]) && !geom::Overlaps(shape, e.shape)) continue;
+    if (SurelyMisses(shape, 0, 0, list.footprints[i]) ||
+        (!SurelyMeets(shape, 0, 0, list.footprints[i]) && !geom::Overlaps(shape, e.shape)))
+      continue;
     std::int8_t& counted = list.counted[static_cast<std::size_t>(slot)];
     if (counted == 0) counted = list.counts(e.collider) ? 1 : -1;
     if (counted > 0) return true;
@@ -506,7 +550,9 @@ bool PhysicsWorld::AnySweepHitIn(RegionColliders& list, const geom::Shape& shape
   for (std::size_t i = 0; i < list.slots.size(); ++i) {
     if (Apart(list.bounds[i], box)) continue;
     const int slot = list.slots[i];
+    if (list.counted[static_cast<std::size_t>(slot)] < 0) continue;  // met or not, it never counts
     const Entry& e = entries_[static_cast<std::size_t>(slot)];
+    if (level && SurelyMisses(shape, end.x, end.z, list.footprints[i])) continue;
     if (!(level && SurelyMeets(shape, end.x, end.z, list.footprints[i])) &&
         !geom::SweepMeets(shape, axisBox, direction, maxDistance, e.shape, e.axisBox))
       continue;

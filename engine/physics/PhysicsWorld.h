@@ -106,6 +106,15 @@ class PhysicsWorld {
     };
     std::vector<Footprint> footprints;
     std::vector<std::int8_t> counted;  // by slot: 0 not asked yet, 1 counts, -1 does not
+    // The grown bounds and footprint of each slot's shape once measured, kept while no shape of
+    // the world changes (its revision): the regions of neighbouring cells list mostly the same.
+    struct Measured {
+      bool known = false;
+      geom::Aabb bounds;
+      Footprint footprint;
+    };
+    std::vector<Measured> measured;
+    std::uint64_t measuredRevision = 0;
   };
   void ListRegion(const geom::Aabb& region, RegionColliders& list);
   bool AnyOverlapIn(RegionColliders& list, const geom::Shape& shape) const;

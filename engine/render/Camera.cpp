@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Runtime.h"
@@ -17,6 +18,10 @@ Camera* Camera::main() {
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   const Vec3 local = transform().rotation().Inverse() * (world - transform().position());
+  if (orthographic) {
+    const float half = std::max(orthographicSize, 1e-6f);
+    return {0.5f + 0.5f * local.x / (half * aspect), 0.5f + 0.5f * local.y / half, local.z};
+  }
   const float halfHeight = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
   if (std::fabs(local.z) < 1e-6f || halfHeight <= 0.0f) return {0.5f, 0.5f, local.z};
   const float y = local.y / (local.z * halfHeight);
@@ -25,6 +30,12 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
 }
 
 Ray Camera::ViewportPointToRay(Vec2 viewport) const {
+  if (orthographic) {
+    // Parallel rays: each starts on the near plane above its own point of the view.
+    const Vec3 offset{(viewport.x * 2.0f - 1.0f) * orthographicSize * aspect, (viewport.y * 2.0f - 1.0f) * orthographicSize,
+                      nearClipPlane};
+    return Ray(transform().position() + transform().rotation() * offset, transform().rotation() * Vec3{0, 0, 1});
+  }
   const float halfHeight = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
   const Vec3 local{(viewport.x * 2.0f - 1.0f) * halfHeight * aspect, (viewport.y * 2.0f - 1.0f) * halfHeight, 1.0f};
   const Vec3 direction = (transform().rotation() * local).Normalized();

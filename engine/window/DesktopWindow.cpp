@@ -191,6 +191,13 @@ void DesktopWindow::ShowCursor(bool visible) {
   SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
+void DesktopWindow::LockMouse(bool locked) {
+  if (locked == mouseLocked_) return;
+  mouseLocked_ = locked;
+  // Relative mode where the video driver has it, else at least kept inside the window.
+  if (SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE) != 0) SDL_SetWindowGrab(Sdl(window_), locked ? SDL_TRUE : SDL_FALSE);
+}
+
 std::vector<DeviceEvent> DesktopWindow::Poll() {
   std::vector<DeviceEvent> out;
   const int h = height();
@@ -217,6 +224,8 @@ std::vector<DeviceEvent> DesktopWindow::Poll() {
         d.kind = DeviceEvent::Kind::MouseMove;
         d.x = static_cast<float>(e.motion.x);
         d.y = static_cast<float>(h - e.motion.y);
+        d.dx = static_cast<float>(e.motion.xrel);
+        d.dy = static_cast<float>(-e.motion.yrel);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -293,6 +302,17 @@ void DesktopWindow::PushMouseButton(int button, bool down, int x, int yFromTop) 
   e.button.x = x;
   e.button.y = yFromTop;
   e.button.windowID = SDL_GetWindowID(Sdl(window_));
+  SDL_PushEvent(&e);
+}
+
+void DesktopWindow::PushMouseMotion(int x, int yFromTop, int dx, int dyDown) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = yFromTop;
+  e.motion.xrel = dx;
+  e.motion.yrel = dyDown;
+  e.motion.windowID = SDL_GetWindowID(Sdl(window_));
   SDL_PushEvent(&e);
 }
 

@@ -24,6 +24,8 @@ struct DeviceEvent {
   bool down = false;  // pressed (keys and buttons)
   // The mouse in screen pixels from the lower-left corner; the wheel's steps; an axis from -1 to 1.
   float x = 0, y = 0;
+  // A mouse move's motion in pixels (right and up), also while the mouse is locked.
+  float dx = 0, dy = 0;
   int pad = -1;  // the gamepad's own id while it is connected
   // A gamepad's name; typed text (UTF-8) for a text event.
   std::string name;
@@ -55,6 +57,9 @@ class DesktopWindow {
   std::vector<DeviceEvent> Poll();
   void ShowCursor(bool visible);
   bool cursorShown() const { return cursorShown_; }
+  // A locked mouse stays in the window and reports only its motion (mouse look).
+  void LockMouse(bool locked);
+  bool mouseLocked() const { return mouseLocked_; }
 
   int width() const;
   int height() const;
@@ -63,6 +68,7 @@ class DesktopWindow {
   // Test hook: an event as SDL would deliver it (a key press, a click), queued for Poll.
   void PushKey(int sdlKey, bool down);
   void PushMouseButton(int button, bool down, int x, int yFromTop);
+  void PushMouseMotion(int x, int yFromTop, int dx, int dyDown);
   // Text typed as the keyboard's layout gives it (UTF-8, at most 31 bytes an event).
   void PushText(const std::string& utf8);
   void PushClose();
@@ -74,6 +80,7 @@ class DesktopWindow {
   FullScreenMode mode_ = FullScreenMode::Windowed;
   int followedWidth_ = 0, followedHeight_ = 0;
   bool cursorShown_ = true;
+  bool mouseLocked_ = false;
   int presented_ = 0;
 };
 

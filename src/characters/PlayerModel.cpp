@@ -229,10 +229,16 @@ bool PlayerModel::RequiresIdleToUnequip(const CustomItem* itemToUnequip) const {
 
 // ---- Sun dimming ----
 
-void PlayerRealtimeLightChanger::Start() {
+void PlayerRealtimeLightChanger::Start() { TakeSun(); }
+
+// The hero starts with the gameplay scene, before the level scene beside it is built: until a
+// level is there the sun is looked for again each frame.
+void PlayerRealtimeLightChanger::TakeSun() {
   if (!LevelManager::IsInstanceSet()) return;
   CustomLevel* level = LevelManager::Instance().dungeonLevel.Get();
   engine::SceneObject* sun = level ? level->GetRealtimeSunInstance() : nullptr;
+  if (!level) return;
+  sunLooked_ = true;
   if (!sun) return;
   sun_ = sun;
   sunLight = sun->GetComponent<engine::Light>();
@@ -242,6 +248,7 @@ void PlayerRealtimeLightChanger::Start() {
 }
 
 void PlayerRealtimeLightChanger::Update() {
+  if (!sunLooked_) TakeSun();
   engine::Light* light = sunLight.Get();
   engine::SceneObject* sun = sun_.Get();
   if (!light || !sun) return;

@@ -92,7 +92,9 @@ class PlayerRealtimeLightChanger : public engine::Component {
   void Update() override;
 
  private:
+  void TakeSun();
   engine::Ref<engine::SceneObject> sun_;
+  bool sunLooked_ = false;  // a level was there when the sun was looked for
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "combat/RangerSkills.h"
 #include "combat/WardenCharacter.h"
 #include "engine/Engine.h"
+#include "engine/draw/DrawHint.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/AudioManager.h"
 #include "foundation/CustomUtils.h"
@@ -63,6 +64,7 @@ void ArrowProjectile::FindComponents() {
 }
 
 void ArrowProjectile::Start() {
+  engine::draw::MarkForDrawing(sceneObject(), engine::draw::DrawKind::Projectile, 0.25f);
   PlayArrowEffects();
   FindComponents();
   CaptureLegacyFlightSnapshot();

@@ -4,6 +4,7 @@
 #include "characters/CustomCharacter.h"
 #include "combat/StraightFlightStep.h"
 #include "engine/Engine.h"
+#include "engine/draw/DrawHint.h"
 #include "foundation/CustomUtils.h"
 #include "world/CustomDestructable.h"
 
@@ -20,7 +21,10 @@ void CustomProjectile::ResetFlight() {
   thinFlightDestructibles.clear();
 }
 
-void CustomProjectile::OnEnable() { ResetFlight(); }
+void CustomProjectile::OnEnable() {
+  engine::draw::MarkForDrawing(sceneObject(), engine::draw::DrawKind::Projectile, 0.25f);
+  ResetFlight();
+}
 
 void CustomProjectile::Update() { StepFlight(); }
 

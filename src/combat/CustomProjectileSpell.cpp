@@ -13,6 +13,7 @@
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/Engine.h"
+#include "engine/draw/DrawHint.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/AudioManager.h"
 #include "foundation/CustomUtils.h"
@@ -36,6 +37,7 @@ void PlayCasterSound(CustomCharacter* caster, const std::string& sound) {
 // ---- Lifecycle ----
 
 void CustomProjectileSpell::OnEnable() {
+  engine::draw::MarkForDrawing(sceneObject(), engine::draw::DrawKind::Projectile, 0.25f);
   ResetStraightFlight();
   thinFlightTraceReady = false;
   destroyCalled = false;

@@ -5,6 +5,7 @@
 
 #include "characters/CharacterAnimations.h"
 #include "characters/CharacterBodyParts.h"
+#include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
 #include "characters/PlayerModel.h"
 #include "combat/ArrowKinds.h"
@@ -25,10 +26,12 @@
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "foundation/PlatformComponents.h"
 #include "items/PlayerEquipment.h"
 #include "player/PlayerControls.h"
 #include "player/PlayerController.h"
 #include "stats/PlayerStats.h"
+#include "world/CameraBehaviours.h"
 
 namespace game {
 
@@ -158,7 +161,14 @@ PlayerCharacter& AddClassHero(engine::SceneObject& object, CharacterClass cls) {
   } catch (const engine::AnimatorContentError& e) {
     engine::Log::Error(e.what());
   }
-  hero.model = engine::Ref<CharacterModel>(&object.AddComponent<PlayerModel>());
+  // The Ranger's model shows what it wears.
+  if constexpr (std::is_same_v<Controller, RangerController>)
+    hero.model = engine::Ref<CharacterModel>(&object.AddComponent<RangerModel>());
+  else
+    hero.model = engine::Ref<CharacterModel>(&object.AddComponent<PlayerModel>());
+  // The catalogue of the character's standard sound names, and the character's marker.
+  object.AddComponent<CharacterSound>();
+  object.AddComponent<CharacterInfo>();
   PlayerStats& stats = object.AddComponent<PlayerStats>();
   hero.stats = engine::Ref<CharacterStats>(&stats);
   stats.levelUpEffect = &AddLevelUpEffect(object);
@@ -185,6 +195,9 @@ void AddCameraRig(PlayerCharacter& hero) {
   view.transform().SetLocalPosition({0.0f, 4.0f, -4.0f});
   view.transform().SetLocalEulerAngles({35.0f, 0.0f, 0.0f});
   view.AddComponent<engine::Camera>();
+  view.AddComponent<RenderingByPlatformSwitcher>().cameraObject = view.GetComponent<engine::Camera>();
+  // Outdoors the view takes its fixed low pose.
+  view.AddComponent<CameraTilter>();
   hero.cameraBack = engine::Ref<engine::SceneObject>(&rig);
 }
 
@@ -199,6 +212,8 @@ PlayerCharacter& AddHero(CharacterClass characterClass) {
       : characterClass == CharacterClass::MAGE ? AddClassHero<MageCharacter, MageSkills, MageController>(object, characterClass)
                                                : AddClassHero<WardenCharacter, WardenSkills, WardenController>(object, CharacterClass::WARDEN);
   AddCameraRig(hero);
+  // Dims the level's own sun for the hero while something stands between them.
+  object.AddComponent<PlayerRealtimeLightChanger>();
   return hero;
 }
 

@@ -14,6 +14,7 @@
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/Engine.h"
+#include "engine/draw/DrawHint.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/AudioManager.h"
 #include "foundation/CustomUtils.h"
@@ -71,6 +72,7 @@ void WandProjectile::TakeSnapshot() {
 }
 
 void WandProjectile::Start() {
+  engine::draw::MarkForDrawing(sceneObject(), engine::draw::DrawKind::Projectile, 0.25f);
   PlayWandEffects();
   if (!rigidbodyScript) rigidbodyScript = GetComponent<engine::Rigidbody>();
   TakeSnapshot();

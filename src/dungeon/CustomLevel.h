@@ -48,6 +48,11 @@ class CustomLevel : public engine::Component {
     engine::Ref<CustomTrigger> trigger;
   };
   std::vector<EnemyDeathTrigger> enemyDeathTriggers;
+  // Triggers the hero fires by reaching the level's step spots: the first trigger stands on the
+  // first spot in start-up tile order, the next on the next, the last spot takes the rest.
+  std::vector<engine::Ref<CustomTrigger>> stepTriggers;
+  // Triggers fired whenever the hero's equipment changes while the level lasts.
+  std::vector<engine::Ref<CustomTrigger>> equipChangedTriggers;
   std::string musicId;
   std::string combatMusicId;
   std::shared_ptr<DungeonTheme> theme;

@@ -37,6 +37,10 @@
 #include "world/CustomInteractable.h"
 #include "world/LevelInteractables.h"
 #include "world/MinimapSpawner.h"
+#include "world/QuestAndTipTriggers.h"
+#include "world/StepTriggers.h"
+#include "world/TipManager.h"
+#include "world/Traps.h"
 
 namespace game {
 
@@ -674,6 +678,15 @@ void DungeonCreator::BeginGameplayAfterStartupPreparation() {
   Invoke("LateStart", LATE_START_DELAY_SECONDS, [this] { LateStart(); });
 }
 
+namespace {
+
+CustomLevel* LevelOf(const DungeonCreator& creator) {
+  return creator.currentDungeonLevel ? static_cast<CustomLevel*>(creator.currentDungeonLevel.Get())
+                                     : static_cast<CustomLevel*>(creator.currentPremadeLevel.Get());
+}
+
+}  // namespace
+
 void DungeonCreator::LateStart() {
   SetupLockedDoorsAndKeys();
   if (!LevelManager::IsInstanceSet() || !CharacterManager::IsInstanceSet()) return;
@@ -687,11 +700,78 @@ void DungeonCreator::LateStart() {
     if (EnemyCharacter* enemy = ref.Get())
       RPGEnemyStatCalculator::SetSingleEnemyExperience(enemy, levels.currentDifficulty, levels.currentFloor, heroLevel);
   HandOutEnemyDeathTriggers();
+  HandOutStepTriggers();
+  HandOutEquipChangedTriggers();
+  HandOutBossTrapSwitches();
+}
+
+namespace {
+
+constexpr engine::Vec3 kStepVolume{4.0f, 2.0f, 4.0f};
+
+// A step trigger placed at a spot: a tip's step trigger is its own volume there; any other
+// trigger is fired by an activator there (the spot's own when it still has none).
+void PlaceAtSpot(CustomTrigger& trigger, StepCustomTriggerActivator& spot) {
+  const engine::Vec3 at = spot.transform().position();
+  if (dynamic_cast<ShowTipStepTrigger*>(&trigger)) {
+    engine::SceneObject& object = trigger.sceneObject();
+    object.transform().SetPosition(at);
+    object.AddComponent<engine::BoxCollider>(kStepVolume, engine::Vec3{0.0f, kStepVolume.y / 2.0f, 0.0f}).SetIsTrigger(true);
+    return;
+  }
+  StepCustomTriggerActivator* activator = &spot;
+  if (spot.trigger) {
+    engine::SceneObject& object = engine::Runtime::Current().CreateObject(spot.sceneObject().GetName() + "_More");
+    object.transform().SetParent(spot.transform().parent(), false);
+    object.transform().SetPosition(at);
+    object.AddComponent<engine::BoxCollider>(kStepVolume, engine::Vec3{0.0f, kStepVolume.y / 2.0f, 0.0f}).SetIsTrigger(true);
+    activator = &object.AddComponent<StepCustomTriggerActivator>();
+  }
+  activator->trigger = &trigger;
+}
+
+}  // namespace
+
+void DungeonCreator::HandOutStepTriggers() {
+  CustomLevel* level = LevelOf(*this);
+  std::vector<StepCustomTriggerActivator*> spots;
+  for (TileInfo* tile : BuildStartupTileOrder())
+    for (StepCustomTriggerActivator* spot : Below<StepCustomTriggerActivator>(tile))
+      if (!spot->trigger) spots.push_back(spot);
+  std::size_t next = 0;
+  if (level && !spots.empty())
+    for (const engine::Ref<CustomTrigger>& ref : level->stepTriggers)
+      if (CustomTrigger* trigger = ref.Get()) PlaceAtSpot(*trigger, *spots[std::min(next++, spots.size() - 1)]);
+  if (level && !level->stepTriggers.empty() && spots.empty())
+    engine::Log::Error("The level has step triggers but no step spot: nothing fires them");
+  for (StepCustomTriggerActivator* spot : spots)
+    if (!spot->trigger) CustomUtils::Deactivate(&spot->sceneObject());
+}
+
+void DungeonCreator::HandOutEquipChangedTriggers() {
+  const CustomLevel* level = LevelOf(*this);
+  TipManager* tips = TipManager::InstanceIfSet();
+  if (!level || !tips || level->equipChangedTriggers.empty()) return;
+  // An earlier level's triggers are gone with it.
+  std::erase_if(tips->equipChangedTriggers, [](const engine::Ref<CustomTrigger>& t) { return !t; });
+  for (const engine::Ref<CustomTrigger>& trigger : level->equipChangedTriggers) tips->equipChangedTriggers.push_back(trigger);
+}
+
+void DungeonCreator::HandOutBossTrapSwitches() {
+  EnemyCharacter* boss = CharacterManager::IsInstanceSet() ? CharacterManager::Instance().GetBoss() : nullptr;
+  if (!boss) return;
+  for (TileInfo* tile : BuildStartupTileOrder())
+    for (ActivateTrapRepeatBoss* trap : Below<ActivateTrapRepeatBoss>(tile)) {
+      engine::Transform* holder = trap->transform().parent();
+      auto* off = holder ? holder->sceneObject().GetComponent<ChangeEnabledStateTrigger>() : nullptr;
+      if (!off) continue;
+      off->objectToChange = &trap->sceneObject();
+      boss->deathTriggers.emplace_back(off);
+    }
 }
 
 void DungeonCreator::HandOutEnemyDeathTriggers() {
-  CustomLevel* level = currentDungeonLevel ? static_cast<CustomLevel*>(currentDungeonLevel.Get())
-                                           : static_cast<CustomLevel*>(currentPremadeLevel.Get());
+  CustomLevel* level = LevelOf(*this);
   if (!level || level->enemyDeathTriggers.empty() || !CharacterManager::IsInstanceSet()) return;
   using Death = CustomLevel::EnemyDeathTrigger;
   for (const auto& ref : CharacterManager::Instance().enemyCharacters) {

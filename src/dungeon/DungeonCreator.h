@@ -84,6 +84,11 @@ class DungeonCreator : public engine::Component {
   void LateStart();
   // The level's enemy-death triggers (quest steps) go to the enemies they name, once those exist.
   void HandOutEnemyDeathTriggers();
+  // The level's step triggers to its step spots (spots given nothing are put away), its equipment
+  // triggers to the tip manager, and each boss trap's switch to the boss's death.
+  void HandOutStepTriggers();
+  void HandOutEquipChangedTriggers();
+  void HandOutBossTrapSwitches();
   // Breadth first from the hero's tile (or the first created tile), neighbours ascending, then the
   // unreached tiles by ascending number.
   std::vector<TileInfo*> BuildStartupTileOrder() const;

@@ -37,7 +37,10 @@ void SwitchThemeForRenderer::Start() {
       {&wallThemeRendeners, theme->wall}, {&floorThemeRendeners, theme->floor}, {&roofThemeRendeners, theme->roof}};
   for (const auto& [list, material] : lists)
     for (const ThemeRenderer& entry : *list) {
-      engine::Renderer* renderer = entry.renderer.Get();
+      // A template's copy themes its own renderer, not the template's.
+      engine::Ref<engine::Renderer> own = entry.renderer;
+      CustomUtils::TakeOwnPart(sceneObject(), own);
+      engine::Renderer* renderer = own.Get();
       if (!renderer || SwitchThemeForTileScript::IsThemeSwitchIgnored(renderer)) continue;
       std::vector<engine::MaterialPtr> slots = renderer->sharedMaterials;
       if (entry.materialIndex < 0 || static_cast<int>(slots.size()) <= entry.materialIndex) continue;

@@ -1,5 +1,7 @@
 #include "dungeon/LevelContent.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -10,7 +12,10 @@
 #include "dungeon/Spawners.h"
 #include "dungeon/TileInfo.h"
 #include "foundation/ContentReader.h"
+#include "foundation/MeshCombiner.h"
+#include "foundation/PlatformComponents.h"
 #include "combat/ExplosionTrigger.h"
+#include "combat/ThrownProjectiles.h"
 #include "enemies/EnemyCharacter.h"
 #include "enemies/EnemyContent.h"
 #include "engine/animation/AnimatorContent.h"
@@ -19,14 +24,20 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/NumberFormat.h"
 #include "engine/services/Utf.h"
+#include "types/CustomConstants.h"
 #include "types/DungeonFloor.h"
 #include "types/EnemyId.h"
 #include "types/QuestId.h"
+#include "types/TipId.h"
 #include "world/AbstractDestructable.h"
+#include "world/CameraBehaviours.h"
+#include "world/QuestAndTipTriggers.h"
+#include "world/QuestManager.h"
 #include "world/LevelInteractables.h"
 #include "world/NpcAndShrineInteractables.h"
 #include "world/StepTriggers.h"
@@ -60,6 +71,39 @@ CustomLootType ChestLootByNumber(const Reader& r, const std::string& word) {
   r.Fail("unknown chest loot \"" + word + "\" (allowed: 10 to 13, 21, 22)");
 }
 
+constexpr const char* kEvents[] = {"start", "elite", "boss", "kill", "step", "equip"};
+constexpr const char* kQuestActions[] = {"start", "progress", "finishstep", "finish", "complete"};
+constexpr const char* kTipActions[] = {"show", "potion", "equip", "equipped", "done"};
+constexpr int kHighestTipId = static_cast<int>(TipId::CITY__ELIXIRS_FOR_SALE);
+constexpr std::pair<CustomSlotType, const char*> kSlotNames[] = {
+    {CustomSlotType::RANGED_WEAPON, "RANGED_WEAPON"}, {CustomSlotType::HELMET, "HELMET"},
+    {CustomSlotType::AMULET, "AMULET"},   {CustomSlotType::MAIN_WEAPON, "MAIN_WEAPON"},
+    {CustomSlotType::ARMOR, "ARMOR"},     {CustomSlotType::OFFHAND, "OFFHAND"},
+    {CustomSlotType::GLOVES, "GLOVES"},   {CustomSlotType::BELT, "BELT"},
+    {CustomSlotType::BOOTS, "BOOTS"},     {CustomSlotType::SHOULDERS, "SHOULDERS"},
+    {CustomSlotType::RING, "RING"},       {CustomSlotType::POTION, "POTION"},
+    {CustomSlotType::BAG, "BAG"}};
+
+// The event of a level's quest or tip line (`what`) at w[2], and the enemy kind that may follow
+// "kill": the index of the next word.
+std::size_t ReadEvent(const Reader& r, const std::string& what, const std::vector<std::string>& w, std::string& event,
+                      int& enemyKind) {
+  event = w[2];
+  if (std::find(std::begin(kEvents), std::end(kEvents), event) == std::end(kEvents))
+    r.Fail("unknown " + what + " event \"" + event + "\" (allowed: start, elite, boss, kill, step, equip)");
+  const bool number = w.size() > 3 && !w[3].empty() && std::isdigit(static_cast<unsigned char>(w[3][0]));
+  if (number && event != "kill") r.Fail(what + " " + w[1] + " " + event + " takes no enemy id");
+  if (!number) return 3;
+  enemyKind = r.Int(w[3], 0, kEnemyIdCount - 1);
+  return 4;
+}
+
+CustomSlotType SlotByName(const Reader& r, const std::string& name) {
+  for (const auto& [slot, slotName] : kSlotNames)
+    if (name == slotName) return slot;
+  r.Fail("unknown equipment slot \"" + name + "\"");
+}
+
 // The ranges the level builder reads the numbers in: real content stays far inside them.
 constexpr int kLowestFloor = static_cast<int>(DungeonFloor::NONE);
 constexpr int kHighestFloor = static_cast<int>(DungeonFloor::TEST_FLOOR);
@@ -69,7 +113,7 @@ constexpr int kHighestQuestId = static_cast<int>(QuestId::QUEST_27_ACT7_BLOOD_PO
 constexpr std::size_t kMostChests = 64;  // the loots of a floor's first chests
 
 constexpr const char* kSets[] = {"entry", "exit", "side", "corner", "corridor", "crossroad", "premade"};
-constexpr const char kBlocks[] = "#.eEspbcurhk<>g1234f^t";
+constexpr const char kBlocks[] = "#.eEspbcurhk<>g1234f^tTawmBod";
 
 struct ContentHolder {
   std::unique_ptr<LevelContent> content;
@@ -233,19 +277,43 @@ void LevelContent::ReadLevels(const std::string& path) {
       level->fogColor = {r.Float(w[1], 0.0f, 1.0f), r.Float(w[2], 0.0f, 1.0f), r.Float(w[3], 0.0f, 1.0f),
                          r.Float(w[4], 0.0f, 1.0f)};
     } else if (key == "quest") {
-      r.Count(w, 3, 4);
+      r.Count(w, 3, 6);
       LevelDefinition::QuestTrigger trigger;
       trigger.quest = r.Int(w[1], 1, kHighestQuestId);
-      trigger.event = w[2];
-      trigger.line = r.line();
-      if (trigger.event == "kill") {
-        if (w.size() == 4) trigger.enemyKind = r.Int(w[3], 0, kHighestEnemyId);
-      } else if (trigger.event != "start" && trigger.event != "elite" && trigger.event != "boss") {
-        r.Fail("unknown quest event \"" + trigger.event + "\" (allowed: start, elite, boss, kill)");
-      } else if (w.size() != 3) {
-        r.Fail("quest " + w[1] + " " + trigger.event + " takes no enemy id");
+      std::size_t next = ReadEvent(r, "quest", w, trigger.event, trigger.enemyKind);
+      if (trigger.event == "start") trigger.action = "start";
+      if (next < w.size()) trigger.action = w[next++];
+      if (trigger.action == "equipped") {
+        if (next >= w.size()) r.Fail("quest " + w[1] + " equipped names no slot");
+        trigger.slot = SlotByName(r, w[next++]);
+      } else if (std::find(std::begin(kQuestActions), std::end(kQuestActions), trigger.action) == std::end(kQuestActions)) {
+        r.Fail("unknown quest action \"" + trigger.action + "\" (allowed: start, progress, finishstep, finish, complete, equipped)");
       }
+      if (next != w.size()) r.Fail("quest " + w[1] + ": \"" + w[next] + "\" is one word too many");
+      trigger.line = r.line();
       level->quests.push_back(trigger);
+    } else if (key == "sun") {
+      r.Count(w, 4, 4);
+      level->sun = engine::Vec3{r.Float(w[1], -1000.0f, 1000.0f), r.Float(w[2], 1.0f, 1000.0f), r.Float(w[3], -1000.0f, 1000.0f)};
+    } else if (key == "tip") {
+      r.Count(w, 4, 8);
+      LevelDefinition::TipTrigger trigger;
+      trigger.action = w[1];
+      if (std::find(std::begin(kTipActions), std::end(kTipActions), trigger.action) == std::end(kTipActions))
+        r.Fail("unknown tip action \"" + trigger.action + "\" (allowed: show, potion, equip, equipped, done)");
+      trigger.tip = r.Int(w[2], 0, kHighestTipId);
+      std::vector<std::string> rest(w.begin() + 1, w.end());
+      std::size_t next = ReadEvent(r, "tip", rest, trigger.event, trigger.enemyKind) + 1;
+      if (next + 1 < w.size() && w[next] == "after") {
+        trigger.prerequisite = r.Int(w[next + 1], 0, kHighestTipId);
+        next += 2;
+      }
+      for (; next < w.size(); ++next) trigger.slots.push_back(SlotByName(r, w[next]));
+      const std::size_t wanted = trigger.action == "equip" ? 1 : trigger.action == "equipped" ? 2 : 0;
+      if (trigger.slots.size() > wanted || (wanted > 0 && trigger.slots.empty()))
+        r.Fail("tip " + trigger.action + " takes " + (wanted == 0 ? std::string("no slot") : wanted == 1 ? "one slot" : "one or two slots"));
+      trigger.line = r.line();
+      level->tips.push_back(trigger);
     } else if (key == "sky") {
       r.Count(w, 2);
       level->skies.assign(w.begin() + 1, w.end());
@@ -263,6 +331,15 @@ namespace {
                           engine::ShownMessage("level \"" + level.scene + "\": " + message));
 }
 
+bool HasStepLine(const LevelDefinition& level) {
+  return std::any_of(level.quests.begin(), level.quests.end(), [](const auto& q) { return q.event == "step"; }) ||
+         std::any_of(level.tips.begin(), level.tips.end(), [](const auto& t) { return t.event == "step"; });
+}
+
+bool HasStepSpot(const TileTemplate& tile) {
+  return std::any_of(tile.rows.begin(), tile.rows.end(), [](const std::string& row) { return row.find('o') != std::string::npos; });
+}
+
 }  // namespace
 
 void LevelContent::Check() const {
@@ -271,10 +348,13 @@ void LevelContent::Check() const {
     if (level.premade) {
       const TileTemplate* t = FindTemplate(level.levelTemplate);
       if (!t || t->set != "premade") Refuse(level, "needs a premade template");
+      if (HasStepLine(level) && !HasStepSpot(*t)) Refuse(level, "has step triggers, but its template holds no step spot (o)");
       continue;
     }
     const TileSet* set = FindTileSet(level.tileSet);
     if (!set) Refuse(level, "unknown tile set \"" + level.tileSet + "\"");
+    if (HasStepLine(level) && std::none_of(set->tiles.begin(), set->tiles.end(), [](const auto& t) { return HasStepSpot(*t); }))
+      Refuse(level, "has step triggers, but tile set \"" + set->name + "\" holds no step spot (o)");
     if (level.size && level.seed) Refuse(level, "has both a size and a seed");
     const std::size_t cells = level.location == CustomLocation::CITY ? 9 : level.skies.empty() ? 9 : 15;
     for (const char* kind : {"entry", "exit", "side", "corner", "corridor", "crossroad"}) {
@@ -307,6 +387,12 @@ const TileTemplate* LevelContent::FindTemplate(const std::string& name) const {
     for (const auto& tile : set.tiles)
       if (tile->name == name) return tile.get();
   return nullptr;
+}
+
+std::vector<std::shared_ptr<DungeonTheme>> LevelContent::Themes() const {
+  std::vector<std::shared_ptr<DungeonTheme>> out;
+  for (const auto& [name, theme] : themes_) out.push_back(theme);
+  return out;
 }
 
 std::shared_ptr<DungeonTheme> LevelContent::FindTheme(const std::string& name) const {
@@ -355,6 +441,61 @@ void Box(engine::SceneObject& group, const std::string& name, engine::Vec3 centr
   auto& renderer = box.AddComponent<engine::MeshRenderer>();
   renderer.SetSharedMaterial(material);
   renderer.bounds = engine::Bounds(centre, size);
+}
+
+// A trap set in the floor: its own material, and in a second slot the plate around it, which takes
+// the floor material of the level's theme so that the trap sits in the floor it lies in.
+void FloorPlated(engine::SceneObject& object, const std::string& material) {
+  auto& renderer = object.AddComponent<engine::MeshRenderer>();
+  renderer.sharedMaterials = {MaterialNamed(material), MaterialNamed(material + "_plate")};
+  object.AddComponent<SwitchThemeForRenderer>().floorThemeRendeners.push_back({1, &renderer});
+}
+
+// Stairs are filed with the floor (the minimap finds them there) but keep their own look.
+void Stairs(engine::SceneObject& stairs, const std::string& material) {
+  stairs.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed(material));
+  stairs.AddComponent<IgnoreThemeSwitch>();
+}
+
+// A small box mesh of one submesh, as the sconce's parts are drawn.
+engine::MeshPtr BoxMesh(const std::string& name, engine::Vec3 size) {
+  engine::MeshPtr mesh = engine::Mesh::Create(name);
+  const engine::Vec3 h = size * 0.5f;
+  for (int i = 0; i < 8; ++i) mesh->vertices.push_back({i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+  mesh->SetSubMeshCount(1);
+  mesh->SetIndices({0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1, 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3}, 0);
+  return mesh;
+}
+
+// A torch on its stand, filed with the pillars: the stand takes the theme's wall material like
+// every pillar; the iron sconce keeps its own (its bowl and rim become one mesh when the torch is
+// made); the flame hides when the camera comes close; the light is left off on phones and goes
+// out while the graphics setting is at its lowest.
+void Torch(engine::SceneObject& pillars, const std::string& name, engine::Vec3 at) {
+  engine::SceneObject& stand = Child(pillars, name, at);
+  stand.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("torch_stand"));
+  stand.AddComponent<DisableTorchEffect>();
+  engine::SceneObject& sconce = Child(stand, "Sconce", {0.0f, 1.8f, 0.0f});
+  sconce.AddComponent<IgnoreThemeSwitch>();
+  const engine::MaterialPtr iron = MaterialNamed("iron");
+  const std::pair<const char*, engine::Vec3> parts[] = {{"Bowl", {0.5f, 0.25f, 0.5f}}, {"Rim", {0.6f, 0.05f, 0.6f}}};
+  float y = 0.0f;
+  for (const auto& [part, size] : parts) {
+    engine::SceneObject& piece = Child(sconce, part, {0.0f, y, 0.0f});
+    piece.AddComponent<engine::MeshFilter>().SetMesh(BoxMesh(std::string("torch_") + part, size));
+    piece.AddComponent<engine::MeshRenderer>().SetSharedMaterial(iron);
+    y += size.y;
+  }
+  sconce.AddComponent<MeshCombiner>();
+  engine::SceneObject& flame = Child(stand, "Flame", {0.0f, 2.2f, 0.0f});
+  flame.AddComponent<engine::ParticleSystem>();
+  engine::SceneObject& glow = Child(stand, "Light", {0.0f, 2.4f, 0.0f});
+  engine::Light& light = glow.AddComponent<engine::Light>();
+  light.type = engine::LightType::Point;
+  glow.AddComponent<LightingOffSwitcher>();
+  auto& availability = glow.AddComponent<PlatformAvailabilityScript>();
+  availability.objectActiveOnAndroid = false;
+  availability.objectActiveInNonSteamPC = true;
 }
 
 // A level object the hero uses: its animator plays the opening and closing it waits for.
@@ -442,7 +583,7 @@ constexpr float kFireRepeatSeconds = 3.0f;
 constexpr float kFireBurnSeconds = 3.0f;
 void FireTrap(engine::SceneObject& parent, const std::string& name, engine::Vec3 at, int place) {
   engine::SceneObject& object = Child(parent, name, at);
-  object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("fire_trap"));
+  FloorPlated(object, "fire_trap");
   auto& flames = object.AddComponent<engine::BoxCollider>(engine::Vec3{LevelContent::BLOCK_SIZE - 0.4f, 1.5f, LevelContent::BLOCK_SIZE - 0.4f},
                                                           engine::Vec3{0.0f, 0.75f, 0.0f});
   flames.SetIsTrigger(true);
@@ -462,7 +603,7 @@ void FireTrap(engine::SceneObject& parent, const std::string& name, engine::Vec3
 // Spikes that rise by themselves every few seconds and hold their cell while they are out.
 void SpikeTrap(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
   engine::SceneObject& object = Interactable<ActivateTrapRepeat>(parent, name, at);
-  object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("spike_trap"));
+  FloorPlated(object, "spike_trap");
   auto& trap = *object.GetComponent<ActivateTrapRepeat>();
   trap.blockMovementWhenFullyActivated = true;
   trap.initDelay = 1.0f;
@@ -480,6 +621,106 @@ void PlateTrap(engine::SceneObject& parent, const std::string& name, engine::Vec
   auto& step = *plate.GetComponent<TrapStepTrigger>();
   step.animator = plate.GetComponent<engine::Animator>();
   step.trigger = &jaws;
+}
+
+// A plate that fires something other than jaws: the same press, and the object it fires below it.
+template <class T>
+T& PlateFiring(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
+  engine::SceneObject& plate = Interactable<TrapStepTrigger>(parent, name, at);
+  engine::SceneObject& fired = Child(plate, name + "_Fired");
+  plate.AddComponent<engine::BoxCollider>(kPlateSize, engine::Vec3{0.0f, kPlateSize.y / 2.0f, 0.0f}).SetIsTrigger(true);
+  auto& step = *plate.GetComponent<TrapStepTrigger>();
+  step.animator = plate.GetComponent<engine::Animator>();
+  step.trigger = &fired;
+  return fired.AddComponent<T>();
+}
+
+// The spear of the spear traps: a trap's spear, which the hero may face and block.
+struct SpearHolder {
+  engine::Ref<engine::SceneObject> spear;
+};
+
+engine::SceneObject& SpearTemplate() {
+  engine::Runtime& rt = engine::Runtime::Current();
+  engine::Ref<engine::SceneObject>& held = rt.Service<SpearHolder>().spear;
+  if (held) return *held.Get();
+  engine::SceneObject& spear = rt.CreateAsset("TrapSpear");
+  held = &spear;
+  constexpr float side = CustomConstants::LAUNCHED_TRIGGER_SIZE;
+  spear.AddComponent<engine::BoxCollider>(engine::Vec3{side, side, side}, engine::Vec3{}).SetIsTrigger(true);
+  spear.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("trap_spear"));
+  spear.AddComponent<SpearProjectile>();
+  return spear;
+}
+
+// A spear trap: the plate launches a spear from the west side of its block across it, at chest
+// height, so that whoever stands on the plate is in its way.
+constexpr engine::Vec3 kSpearLaunch{0.0f, 1.2f, -1.8f};
+void SpearTrap(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
+  auto& trap = PlateFiring<ShootProjectileTrapTriggerable>(parent, name, at);
+  engine::SceneObject& launcher = trap.sceneObject();
+  engine::SceneObject& resting = Child(launcher, name + "_Spear", kSpearLaunch);
+  resting.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("trap_spear"));
+  trap.visibleProjectile = &resting;
+  trap.spawnTransform = &Child(launcher, name + "_Launch", kSpearLaunch).transform();
+  trap.projectileTemplate = &SpearTemplate();
+}
+
+// A plate of the first floor that shows the swipe hint to a hero whose scheme turns or strafes by
+// swiping.
+void SwipeHintPlate(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
+  auto& hint = PlateFiring<ShowSwipeAnimationTriggerable>(parent, name, at);
+  hint.turning = true;
+  hint.strafing = true;
+}
+
+// A boss room's trap: while the boss fights, flames rise from the block every few seconds and
+// burn whoever stands in them; the boss's death puts the trap out (the switch on its holder).
+constexpr engine::Vec3 kBossTrapSize{LevelContent::BLOCK_SIZE - 0.4f, 1.5f, LevelContent::BLOCK_SIZE - 0.4f};
+void BossTrap(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
+  engine::SceneObject& holder = Child(parent, name, at);
+  auto& off = holder.AddComponent<ChangeEnabledStateTrigger>();
+  off.targetEnabledState = false;
+  engine::SceneObject& trapObject = Child(holder, name + "_Trap");
+  engine::SceneObject& spell = Child(trapObject, name + "_Spell");
+  spell.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("boss_trap"));
+  spell.AddComponent<engine::ParticleSystem>();
+  engine::SceneObject& burn = Child(trapObject, name + "_Damage");
+  burn.AddComponent<engine::BoxCollider>(kBossTrapSize, engine::Vec3{0.0f, kBossTrapSize.y / 2.0f, 0.0f}).SetIsTrigger(true);
+  auto& damage = burn.AddComponent<DamageTrigger>();
+  damage.repeatDamage = true;
+  damage.ignoreBoss = true;
+  damage.damageScaleFactor = 0.1f;
+  auto& trap = trapObject.AddComponent<ActivateTrapRepeatBoss>();
+  trap.trapSpell = &spell;
+  trap.damageTrigger = &damage;
+  trap.initDelayMin = 2.0f;
+  trap.initDelayMax = 6.0f;
+  trap.repeatTime = 6.0f;
+  trap.activationTimeDamageTrigger = 0.5f;
+  trap.deactivationTimeDamageTrigger = 2.0f;
+  trap.deactivationTime = 2.0f;
+  off.objectToChange = &trapObject;
+}
+
+// The dwarven chronicle's stand, its book on it: solid like a chest, so that scheme eight offers
+// it from beside; it stands only while its quest is taken.
+void ChronicleStand(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
+  engine::SceneObject& object = Interactable<DwarvenChronicleInteractable>(parent, name, at);
+  engine::SceneObject& book = Child(object, name + "_Book", {0.0f, 1.0f, 0.0f});
+  book.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("dwarven_chronicle"));
+  object.GetComponent<DwarvenChronicleInteractable>()->dwarvenChronicle = &book;
+  object.AddComponent<DestroyObjectIfQuestNotStarted>().questId = QuestId::QUEST_07_ACT2_DWARVEN_CHRONICLE;
+  SolidBody(object);
+}
+
+// A step spot: the level hands it the trigger its "step" line names; one it gives nothing to
+// is put away.
+void StepSpot(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
+  engine::SceneObject& spot = Child(parent, name, at);
+  spot.AddComponent<engine::BoxCollider>(engine::Vec3{LevelContent::BLOCK_SIZE, 2.0f, LevelContent::BLOCK_SIZE},
+                                         engine::Vec3{0.0f, 1.0f, 0.0f}).SetIsTrigger(true);
+  spot.AddComponent<StepCustomTriggerActivator>();
 }
 
 }  // namespace
@@ -502,6 +743,17 @@ const engine::SceneObject* LevelContent::PropTemplate(const std::string& kind) {
   return ref.Get();
 }
 
+const engine::SceneObject* LevelContent::SunTemplate(engine::Vec3 at) {
+  const std::string key = "Sun " + engine::ToStringInvariant(at.x) + " " + engine::ToStringInvariant(at.y) + " " + engine::ToStringInvariant(at.z);
+  engine::Ref<engine::SceneObject>& ref = props_[key];
+  if (ref) return ref.Get();
+  engine::SceneObject& object = engine::Runtime::Current().CreateAsset("RealtimeSun");
+  object.transform().SetPosition(at);
+  object.AddComponent<engine::Light>().type = engine::LightType::Directional;
+  ref = &object;
+  return ref.Get();
+}
+
 engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile, const std::string& materialPrefix) {
   const int n = static_cast<int>(tile.rows.size());
   const float edge = static_cast<float>(n * BLOCK_SIZE), half = edge / 2.0f, b = static_cast<float>(BLOCK_SIZE);
@@ -513,7 +765,7 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
   info.pivot = &pivot;
   engine::SceneObject& floor = Child(pivot, "Floor");
   engine::SceneObject& walls = Child(pivot, "Walls");
-  Child(pivot, "Pillars");
+  engine::SceneObject& pillars = Child(pivot, "Pillars");
   engine::SceneObject& roof = Child(pivot, "Roof");
   Child(pivot, "Props");
   engine::SceneObject& spawners = Child(pivot, "Spawners");
@@ -561,13 +813,20 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
           QuestGiver(pivot, "QuestGiver" + suffix, at, static_cast<QuestNPC>(digit - '0'));
           break;
         }
-        case '<': Interactable<EntryInteractable>(floor, "StairsUp" + suffix, at); break;
-        case '>': Interactable<ExitDoorInteractable>(floor, "StairsDown" + suffix, at); break;
+        case '<': Stairs(Interactable<EntryInteractable>(floor, "StairsUp" + suffix, at), "stairs_up"); break;
+        case '>': Stairs(Interactable<ExitDoorInteractable>(floor, "StairsDown" + suffix, at), "stairs_down"); break;
+        case 'T': Torch(pillars, "Torch" + suffix, at); break;
         // A solid gate: scheme eight finds what it may use by the bodies around the hero.
         case 'g': SolidBody(Interactable<CityEntryInteractable>(pivot, "CityGate" + suffix, at)); break;
         case 'f': FireTrap(pivot, "FireTrap" + suffix, at, i + j); break;
         case '^': SpikeTrap(pivot, "SpikeTrap" + suffix, at); break;
         case 't': PlateTrap(pivot, "PressurePlate" + suffix, at); break;
+        case 'a': SpearTrap(pivot, "SpearTrap" + suffix, at); break;
+        case 'w': SwipeHintPlate(pivot, "SwipeHintPlate" + suffix, at); break;
+        case 'm': PlateFiring<MusicStepTriggerable>(pivot, "CombatMusicPlate" + suffix, at); break;
+        case 'B': BossTrap(pivot, "BossTrap" + suffix, at); break;
+        case 'd': ChronicleStand(pivot, "ChronicleStand" + suffix, at); break;
+        case 'o': StepSpot(pivot, "StepSpot" + suffix, at); break;
         default: break;
       }
     }

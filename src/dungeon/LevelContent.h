@@ -16,6 +16,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "types/CustomLocation.h"
 #include "types/CustomLootType.h"
+#include "types/CustomSlotType.h"
 #include "types/EntranceType.h"
 
 namespace game {
@@ -60,16 +61,32 @@ struct LevelDefinition {
   bool fog = false;
   engine::Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
   std::vector<std::string> skies;
-  // The quest triggers the level stands: each advances (or, `start`, starts) its quest when its
-  // event happens. Events: "start" (the level begins), "elite" and "boss" (that enemy's death),
-  // "kill" (the death of any enemy of `enemyKind`, of any enemy without one).
+  std::optional<engine::Vec3> sun;  // where the hero's own sun light stands, when the level has one
+  // The quest and tip triggers the level stands, each fired by its event: "start" (the level
+  // begins), "elite" and "boss" (that enemy's death), "kill" (the death of any enemy of
+  // `enemyKind`, of any enemy without one), "step" (the hero reaching the level's step spot),
+  // "equip" (the hero's equipment changing).
   struct QuestTrigger {
     int quest = 0;  // QuestId value
     std::string event;
     int enemyKind = -1;  // -1: any
+    // start, progress, finishstep, finish (at once), complete (hands it in), equipped (a step
+    // while something is worn in `slot`)
+    std::string action = "progress";
+    CustomSlotType slot = CustomSlotType::NONE;
     int line = 0;
   };
   std::vector<QuestTrigger> quests;
+  struct TipTrigger {
+    std::string action;  // show, potion, equip (shows while the slot is empty), equipped, done
+    int tip = 0;         // TipId value
+    std::string event;
+    int enemyKind = -1;
+    int prerequisite = -1;  // the tip that must have been shown first; -1: none
+    std::vector<CustomSlotType> slots;
+    int line = 0;
+  };
+  std::vector<TipTrigger> tips;
 };
 
 class LevelContent {
@@ -93,11 +110,15 @@ class LevelContent {
   const TileSet* FindTileSet(const std::string& name) const;
   const TileTemplate* FindTemplate(const std::string& name) const;
   std::shared_ptr<DungeonTheme> FindTheme(const std::string& name) const;
+  // Every theme, in name order.
+  std::vector<std::shared_ptr<DungeonTheme>> Themes() const;
   const std::vector<LevelDefinition>& Levels() const { return levels_; }
   // Enemy templates by id; the shrine and the breakable containers ("barrel", "crate", "urn"),
   // made on first use.
   const engine::SceneObject* EnemyTemplate(int id);
   const engine::SceneObject* PropTemplate(const std::string& kind);
+  // A level's own sun: a directional light standing at that place (made on first use).
+  const engine::SceneObject* SunTemplate(engine::Vec3 at);
 
   // Turns a template's characters into a tile object (visible for testing).
   static engine::SceneObject& BuildTemplateObject(const TileTemplate& tile, const std::string& materialPrefix);

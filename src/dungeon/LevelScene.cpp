@@ -7,42 +7,119 @@
 #include "dungeon/LevelContent.h"
 #include "engine/Engine.h"
 #include "engine/services/Text.h"
+#include "foundation/PlatformComponents.h"
 #include "world/QuestAndTipTriggers.h"
 
 namespace game {
 
 namespace {
 
-void FillCommon(CustomLevel& level, const LevelDefinition& def, const LevelContent& content, const std::string& scene) {
+// The themes of the level content, on an object of the level scene; the level's own is picked by
+// name from it.
+DungeonThemes& AddThemes(const LevelContent& content) {
+  DungeonThemes& themes = engine::Runtime::Current().CreateObject("DungeonThemes").AddComponent<DungeonThemes>();
+  themes.dungeonThemes = content.Themes();
+  return themes;
+}
+
+std::shared_ptr<DungeonTheme> ThemeNamed(const DungeonThemes& themes, const std::string& name) {
+  const DungeonTheme* theme = themes.GetTheme(name);
+  for (const auto& each : themes.dungeonThemes)
+    if (each.get() == theme && theme) return each;
+  return nullptr;
+}
+
+void FillCommon(CustomLevel& level, const LevelDefinition& def, LevelContent& content, const std::string& scene) {
   level.location = def.location;
   level.nameKey = def.nameKey.empty() ? "level__" + engine::Text::ToLowerInvariant(scene) + "__name" : def.nameKey;
   level.musicId = def.musicId;
   level.combatMusicId = def.combatMusicId;
-  level.theme = def.theme.empty() ? nullptr : content.FindTheme(def.theme);
+  level.theme = ThemeNamed(AddThemes(content), def.theme);
+  if (def.sun) level.realtimeSun = const_cast<engine::SceneObject*>(content.SunTemplate(*def.sun));
   level.fogEnabled = def.fog;
   level.fogColor = def.fogColor;
   for (const std::string& sky : def.skies) level.skyboxList.push_back(engine::Material::Create(sky));
 }
 
-// The level's quest triggers, each on its own object below the level: a start trigger runs when
-// the level begins, a progress trigger on the death its event names.
+// A trigger of the level on its own object below the level, handed to the event that fires it.
+template <class T>
+T& LevelTrigger(CustomLevel& level, const std::string& name, const std::string& event, int enemyKind) {
+  engine::SceneObject& object = engine::Runtime::Current().CreateObject(name);
+  object.transform().SetParent(&level.transform(), false);
+  T& trigger = object.template AddComponent<T>();
+  engine::Ref<CustomTrigger> ref(&trigger);
+  if (event == "start") level.startLevelTriggers.push_back(ref);
+  else if (event == "step") level.stepTriggers.push_back(ref);
+  else if (event == "equip") level.equipChangedTriggers.push_back(ref);
+  else {
+    const int kind = event == "elite"  ? CustomLevel::EnemyDeathTrigger::ELITE
+                     : event == "boss" ? CustomLevel::EnemyDeathTrigger::BOSS
+                                       : enemyKind;
+    level.enemyDeathTriggers.push_back({kind, ref});
+  }
+  return trigger;
+}
+
 void AddQuestTriggers(CustomLevel& level, const LevelDefinition& def) {
   int n = 0;
   for (const LevelDefinition::QuestTrigger& q : def.quests) {
-    engine::SceneObject& object = engine::Runtime::Current().CreateObject("QuestTrigger_" + std::to_string(n++));
-    object.transform().SetParent(&level.transform(), false);
+    const std::string name = "QuestTrigger_" + std::to_string(n++);
     QuestTrigger* trigger = nullptr;
-    if (q.event == "start") {
-      trigger = &object.AddComponent<StartQuestTrigger>();
-      level.startLevelTriggers.emplace_back(trigger);
-    } else {
-      trigger = &object.AddComponent<IncreaseProgressQuestTrigger>();
-      const int kind = q.event == "elite"  ? CustomLevel::EnemyDeathTrigger::ELITE
-                       : q.event == "boss" ? CustomLevel::EnemyDeathTrigger::BOSS
-                                           : q.enemyKind;
-      level.enemyDeathTriggers.push_back({kind, engine::Ref<CustomTrigger>(trigger)});
-    }
+    if (q.action == "start") trigger = &LevelTrigger<StartQuestTrigger>(level, name, q.event, q.enemyKind);
+    else if (q.action == "finishstep") trigger = &LevelTrigger<FinishQuestStepTrigger>(level, name, q.event, q.enemyKind);
+    else if (q.action == "finish") trigger = &LevelTrigger<FinishQuestTrigger>(level, name, q.event, q.enemyKind);
+    else if (q.action == "complete") trigger = &LevelTrigger<CompleteQuestTrigger>(level, name, q.event, q.enemyKind);
+    else if (q.action == "equipped") {
+      auto& equipped = LevelTrigger<EquippedItemCompleteQuestTrigger>(level, name, q.event, q.enemyKind);
+      equipped.equippedSlotType = q.slot;
+      trigger = &equipped;
+    } else trigger = &LevelTrigger<IncreaseProgressQuestTrigger>(level, name, q.event, q.enemyKind);
     trigger->questId = static_cast<QuestId>(q.quest);
+  }
+}
+
+CustomSlotType SlotAt(const LevelDefinition::TipTrigger& t, std::size_t i) {
+  return i < t.slots.size() ? t.slots[i] : CustomSlotType::NONE;
+}
+
+TipId PrerequisiteOf(const LevelDefinition::TipTrigger& t) {
+  return t.prerequisite < 0 ? TipId::NONE : static_cast<TipId>(t.prerequisite);
+}
+
+// The tip shows only on this level's location and floor (at the normal difficulty).
+void ShowOn(ShowTipTrigger& show, const LevelDefinition& def, const LevelDefinition::TipTrigger& t) {
+  show.tipId = static_cast<TipId>(t.tip);
+  show.prerequisiteShownTipId = PrerequisiteOf(t);
+  show.location = def.location;
+  show.dungeonLevel = static_cast<DungeonFloor>(def.floor);
+}
+
+void AddTipTriggers(CustomLevel& level, const LevelDefinition& def) {
+  int n = 0;
+  for (const LevelDefinition::TipTrigger& t : def.tips) {
+    const std::string name = "TipTrigger_" + std::to_string(n++);
+    const TipId tip = static_cast<TipId>(t.tip);
+    if (t.action == "show" && t.event == "step") {
+      auto& show = LevelTrigger<ShowTipStepTrigger>(level, name, t.event, t.enemyKind);
+      ShowOn(show, def, t);
+      show.triggerOnlyWhenPrerequisiteFilled = t.prerequisite >= 0;
+    } else if (t.action == "show") {
+      ShowOn(LevelTrigger<ShowTipTrigger>(level, name, t.event, t.enemyKind), def, t);
+    } else if (t.action == "potion") {
+      LevelTrigger<UsePotionShowTipTrigger>(level, name, t.event, t.enemyKind).tipId = tip;
+    } else if (t.action == "equip") {
+      auto& equip = LevelTrigger<EquippedItemShowTipTrigger>(level, name, t.event, t.enemyKind);
+      equip.tipId = tip;
+      equip.prerequisiteShownTipId = PrerequisiteOf(t);
+      equip.equippedSlotType = SlotAt(t, 0);
+    } else if (t.action == "equipped") {
+      auto& equipped = LevelTrigger<EquippedItemCompleteTipTrigger>(level, name, t.event, t.enemyKind);
+      equipped.tipId = tip;
+      equipped.equippedSlotType = SlotAt(t, 0);
+      equipped.equippedSlotType2 = SlotAt(t, 1);
+    } else {
+      LevelTrigger<TipCompletedTrigger>(level, name, t.event, t.enemyKind).tipId = tip;
+    }
   }
 }
 
@@ -87,6 +164,7 @@ void BuildLevelScene(const std::string& sceneName) {
     if (def->boss) premadeLevel->boss = const_cast<engine::SceneObject*>(content->EnemyTemplate(*def->boss));
     premadeLevel->normalEnemies = Enemies(*content, def->normal);
     AddQuestTriggers(*premadeLevel, *def);
+    AddTipTriggers(*premadeLevel, *def);
   } else if (def) {
     dungeonLevel = &root.AddComponent<CustomDungeonLevel>();
     FillCommon(*dungeonLevel, *def, *content, sceneName);
@@ -102,6 +180,7 @@ void BuildLevelScene(const std::string& sceneName) {
       (kind == "barrel" ? dungeonLevel->barrel : kind == "crate" ? dungeonLevel->crate : dungeonLevel->urn) = Prop(*content, kind);
     dungeonLevel->chestLootTypes = def->chests;
     AddQuestTriggers(*dungeonLevel, *def);
+    AddTipTriggers(*dungeonLevel, *def);
     if (const TileSet* set = content->FindTileSet(def->tileSet))
       for (const auto& tile : set->tiles) {
         DungeonTileFactory::Templates* into = tile->set == "entry"     ? &factory.tile_entry
@@ -116,6 +195,9 @@ void BuildLevelScene(const std::string& sceneName) {
     dungeonLevel->tileFactory = &factory;
   }
   DungeonCreator& creator = root.AddComponent<DungeonCreator>();
+  // Shadows on the desktop once the level's tiles stand, unless the graphics setting is lowest.
+  const engine::Ref<DungeonCreator> built(&creator);
+  root.AddComponent<PlatformGraphicsSwitcher>().levelReady = [built] { return built && built->gameplayStarted; };
   creator.dungeonParent = &dungeon;
   creator.tileFactory = &factory;
   creator.dataModel = &grid;

@@ -24,6 +24,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/render/BeamEffect.h"
 #include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/Utf.h"
 #include "foundation/CollisionMemoryScript.h"
@@ -32,6 +33,7 @@
 #include "types/AttackDamageType.h"
 #include "types/CustomConstants.h"
 #include "types/CustomLootType.h"
+#include "world/MinimapObjectScript.h"
 
 namespace game {
 
@@ -644,6 +646,12 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
                                                : object.AddComponent<ElementalStats>();
       EnemyAIController& ai = script.controller(object);
       auto& model = object.AddComponent<CharacterModel>();
+      object.AddComponent<CharacterSound>();
+      // Its dot on the minimap, shown while it fights (or is friendly, or confused).
+      engine::SceneObject& dot = engine::Runtime::Current().CreateObject("MinimapCombatDot");
+      dot.transform().SetParent(&object.transform(), false);
+      dot.AddComponent<engine::MeshRenderer>().SetSharedMaterial(engine::Material::Create("MinimapCombatDot"));
+      dot.AddComponent<CharacterCombatMinimapMarker>();
       script.parts(object, ai);
       CharacterBodyParts::Add(object);
       // Its frost state: without one a freeze never holds it.

@@ -2,6 +2,7 @@
 
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
+#include "engine/render/Display.h"
 
 namespace game {
 
@@ -13,6 +14,17 @@ void PlatformAvailabilityScript::Start() {
     active = objectActiveOnAndroid;
   }
   CustomUtils::SetActive(&sceneObject(), active);
+}
+
+bool GraphicsAtLowest() {
+  // The lowest texture quality is a mipmap limit of 2 (quarter resolution).
+  return engine::QualitySettings::Current().globalTextureMipmapLimit >= 2;
+}
+
+void PlatformGraphicsSwitcher::Update() {
+  if (applied || !levelReady || !levelReady()) return;
+  applied = true;
+  if (CustomPlatformUtils::IsPCVersion() && !GraphicsAtLowest()) EnableShadowsOnPC();
 }
 
 void PlatformGraphicsSwitcher::EnableShadowsOnPC() {

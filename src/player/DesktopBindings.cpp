@@ -55,7 +55,9 @@ const Binding kKeyboard[] = {
     {P::ACTION_QUEST_JOURNAL, kButton, Key('j'), kKey, 1, kGameplay},
     {P::ACTION_OPEN_MAP, kButton, Key('m'), kKey, 1, kGameplay},
     {P::ACTION_OPEN_CHARACTER_SHEET, kButton, Key('c'), kKey, 1, kGameplay},
-    {P::ACTION_OPEN_MENU, kButton, Key(platform::KeyCode::Escape), kKey, 1, kGameplay},
+    // Escape is the back key: it opens the pause menu on the bare floor and closes what is open.
+    // Bound to "Open Menu" as well, the press that closed the menu would open it again.
+    {P::ACTION_OPEN_MENU, kButton, Key('p'), kKey, 1, kGameplay},
     {P::ACTION_QUICK_TURN, kButton, Key(platform::KeyCode::Tab), kKey, 1, kGameplay},
     {P::ACTION_UI_HORIZONTAL, kAxis, kRight, kKey, 1, kMenus},
     {P::ACTION_UI_HORIZONTAL, kAxis, kLeft, kKey, -1, kMenus},
@@ -74,6 +76,12 @@ const Binding kKeyboard[] = {
     {P::ACTION_OPEN_CHARACTER_SHEET, kButton, Key('c'), kKey, 1, kMenus},
     {P::ACTION_UI_SUBMIT, kButton, Key(platform::KeyCode::Return), kKey, 1, kTextEntry},
     {P::ACTION_UI_CANCEL, kButton, Key(platform::KeyCode::Escape), kKey, 1, kTextEntry},
+};
+
+// The mouse: the left button strikes (under scheme eight's mouse look the cursor is locked and the
+// hero's targeting picks what it strikes; elsewhere a click on the floor does the same).
+const Binding kMouse[] = {
+    {P::ACTION_ATTACK_INTERACT, kButton, 0, kKey, 1, kGameplay},
 };
 
 // The standard gamepad layout: buttons A 0, B 1, X 2, Y 3, back 4, start 6, shoulders 9 and 10,
@@ -130,6 +138,7 @@ void InstallDesktopBindings(platform::InputSystem& input) {
   input.DefineMapCategory("UI", kMenus);
   input.DefineMapCategory("UI_INPUT", kTextEntry);
   for (const Binding& b : kKeyboard) player->AddMap(MapOf(input, b, platform::ControllerType::Keyboard));
+  for (const Binding& b : kMouse) player->AddMap(MapOf(input, b, platform::ControllerType::Mouse));
   for (const Binding& b : kGamepad) input.AddDefaultJoystickMap(MapOf(input, b, platform::ControllerType::Joystick));
 }
 

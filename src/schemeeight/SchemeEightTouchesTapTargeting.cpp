@@ -12,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/draw/FrameDrawer.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
@@ -73,7 +74,10 @@ bool IsUnderHero(const engine::Collider* collider, const PlayerCharacter* hero) 
 
 engine::Component* AsComponent(CustomDestructable* d) { return dynamic_cast<engine::Component*>(d); }
 
+// A tap or a click picks what the player sees under it: in a drawn top view that view's own
+// camera, else the camera behind the hero.
 engine::Camera* TapCamera(PlayerController& controller, const PlayerCharacter* hero) {
+  if (engine::Camera* shown = engine::draw::FrameDrawer::Current().ShownViewCamera()) return shown;
   return hero && hero->cameraBack.Get() ? controller.GetPlayerViewCamera() : engine::Camera::main();
 }
 

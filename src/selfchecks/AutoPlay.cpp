@@ -58,6 +58,16 @@ std::vector<const EnemyCharacter*> LivingEnemies() {
   return enemies;
 }
 
+// The hero wears neither a main nor a ranged weapon (a new hero before the tutorial's chests),
+// under scheme eight, whose free walk passes an enemy standing beside it.
+bool FreeHeroUnarmed() {
+  const PlayerCharacter* hero = CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacter() : nullptr;
+  const PlayerEquipment* gear = hero ? hero->equipment.Get() : nullptr;
+  const PlayerController* controller = hero ? hero->Controller() : nullptr;
+  const PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
+  return gear && gear->HasNoWeapon() && controls && controls->IsSchemeEight();
+}
+
 // The cell next to `cell` (no diagonal) in one of the four directions, or none.
 bool NextTo(const Cell* a, const Cell* b) {
   const int dx = a->dataX - b->dataX, dy = a->dataY - b->dataY;
@@ -108,9 +118,10 @@ bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& sk
   for (const EnemyCharacter* enemy : LivingEnemies()) goals.push_back(CellOf(*enemy));
   if (Search(here, goals, true, plan)) plan.goal = Goal::Enemy;
   // Closed chests the hero may open come first (the first one holds the weapon), unless an enemy
-  // stands beside the hero already.
+  // stands beside the hero already and the hero has a weapon to fight it with: bare hands do not
+  // win that fight, so an unarmed free-moving hero walks on to the chest.
   const CustomLevel* level = LevelManager::IsInstanceSet() ? LevelManager::Instance().dungeonLevel.Get() : nullptr;
-  if (level && !(plan.goal == Goal::Enemy && plan.reached)) {
+  if (level && (!(plan.goal == Goal::Enemy && plan.reached) || FreeHeroUnarmed())) {
     goals.clear();
     for (CustomInteractable* i : level->Interactables())
       if (auto* chest = dynamic_cast<ChestInteractable*>(i);

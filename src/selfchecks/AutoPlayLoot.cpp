@@ -18,6 +18,7 @@
 #include "items/CustomPotion.h"
 #include "items/EquipmentKinds.h"
 #include "items/PlayerEquipment.h"
+#include "player/PlayerController.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoPlay.h"
 #include "selfchecks/AutoTestVirtualActions.h"
@@ -64,6 +65,21 @@ std::vector<const void*> WornPieces(const PlayerCharacter& hero) {
   if (const PlayerEquipment* gear = hero.equipment.Get())
     for (const EquipmentPtr& piece : gear->WornItems()) pieces.push_back(piece.get());
   return pieces;
+}
+
+// The hero wears no weapon and the loot holds one it can use (under scheme eight: the grid
+// driver's hero stands its ground in a fight).
+bool UnarmedWithAWeaponFound(const PlayerCharacter& hero) {
+  const PlayerEquipment* gear = hero.equipment.Get();
+  const PlayerController* controller = hero.Controller();
+  const PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
+  if (!gear || !gear->HasNoWeapon() || !controls || !controls->IsSchemeEight()) return false;
+  for (const ItemPtr& item : gear->lootedItems)
+    if (const auto* piece = dynamic_cast<const CustomEquipment*>(item.get());
+        piece && piece->CanUse() &&
+        (piece->slotType == CustomSlotType::MAIN_WEAPON || piece->slotType == CustomSlotType::RANGED_WEAPON))
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -174,7 +190,9 @@ bool AutoPlayDriver::TickLoot(PlayerCharacter& hero) {
       wornAtOpen_ = std::move(worn);
     }
     if (lootAttempts_ >= kAutoPlayLootAttempts || !hero.isAlive || !hero.spawned || GameManager::IsGamePaused()) return false;
-    if (hero.inCombat || !AutoPlayGearToPutOn(hero)) return false;
+    // In a fight only an unarmed hero opens it, for the weapon it has just found: the open sheet
+    // holds the game still, and bare hands lose the fight.
+    if (!AutoPlayGearToPutOn(hero) || (hero.inCombat && !UnarmedWithAWeaponFound(hero))) return false;
     // The sheet opens on a standing hero: the stick is let go first, for a while at most.
     if (!hero.idle || hero.attackStarted || hero.rangedAttackStarted) {
       if (++lootWaits_ > kIdleWaitFrames) {

@@ -119,6 +119,12 @@ const std::vector<TourStep>& TourSteps() {
       {"main menu from the pause menu", tour::MainMenuFromThePauseMenu},
       {"load window", tour::LoadWindow},
       {"floor from the load window", tour::FloorFromTheLoadWindow},
+      {"death dialog", tour::DeathDialog},
+      {"floor restarted after the death", tour::FloorAfterTheDeath},
+      {"level-complete dialog", tour::LevelCompleteDialog},
+      {"city after the level-complete dialog", tour::CityAfterTheLevel},
+      {"quest window", tour::QuestWindow},
+      {"city after the quest window", tour::CityAfterTheQuestWindow},
   };
   return steps;
 }

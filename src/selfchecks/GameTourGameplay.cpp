@@ -1,14 +1,23 @@
 // The tour's steps on the first floor: the character sheet and its tabs opened by the hero's keys
-// and walked through with the tab keys, the pause menu, and back to play.
+// and walked through with the tab keys, the pause menu, and back to play; then the floor played
+// by the autoplay's driver to the hero's death and its restart, to the floor's end and into the
+// city, where a quest giver's window opens.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
+#include "dungeon/LevelManager.h"
 #include "engine/Engine.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "player/PlayerControls.h"
+#include "selfchecks/AutoPlay.h"
+#include "selfchecks/AutoTestVirtualActions.h"
 #include "selfchecks/GameTourSteps.h"
 #include "session/GameManager.h"
+#include "types/CustomScene.h"
 
 namespace game::tour {
 
@@ -66,7 +75,7 @@ TourOutcome GemStoreTab(TourDriver& d) {
 
 TourOutcome GemStoreRewardedAd(TourDriver& d) {
   const std::int64_t before = InAppPurchaseManager::GetCurrentGemCount();
-  const std::string connection = "CharacterSheet/InAppTabContent/GemStoreAdConnection";
+  const std::string connection = "CharacterSheet/InAppTabContent/GemStoreAdConnectionDialog";
   if (!d.Press("CharacterSheet/InAppTabContent/Products/WatchAd")) return "the gem store shows no free-gems card";
   if (!d.Press("CharacterSheet/InAppTabContent/BuyButton")) return "the gem store shows no Buy";
   if (!d.Until([&d, &connection] { return d.Shown("AdScreen") || d.Shown(connection + "/FailureText"); }))
@@ -130,6 +139,88 @@ TourOutcome EnemyPowerDialog(TourDriver& d) {
 TourOutcome PauseMenuClosed(TourDriver& d) {
   return BackToPlay(
       d, [&d] { d.Press("PauseMenu/Menu/ResumeButton"); }, "PauseMenu", "the pause menu");
+}
+
+namespace {
+
+bool Playing() { return GameManager::IsInstanceSet() && GameManager::Instance().levelLoaded; }
+
+PlayerCharacter* Hero() { return CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacter() : nullptr; }
+
+// The autoplay's driver plays on through the virtual input source, as `--autoplay` does, until
+// `done` holds, the hero falls or the level goes; the tour's own presses follow after it.
+bool PlayUntil(TourDriver& d, const std::function<bool()>& done, std::optional<std::int32_t> healthCap = std::nullopt) {
+  AutoPlayDriver driver;
+  driver.heroHealthCap = healthCap;
+  driver.Begin();
+  bool reached = done();
+  while (!reached && d.More() && Playing()) {
+    if (PlayerCharacter* hero = Hero(); hero && !hero->isAlive) break;
+    driver.Tick();
+    d.Frame();
+    reached = done();
+  }
+  driver.End();
+  AutoTestVirtualActions::Enable();
+  return reached;
+}
+
+// From a left level to the next one played: the loading screen's Continue.
+TourOutcome NextLevelStarted(TourDriver& d, const std::string& what) {
+  if (!d.Until([&d] { return !Playing() && d.Scene() == CustomScene::UI_LOADING_SCREEN && d.Shown("ContinueButton"); }))
+    return d.RanOut("the loading screen before " + what);
+  d.Press("ContinueButton");
+  if (!d.Until(Playing)) return d.RanOut(what);
+  if (PlayerCharacter* hero = Hero(); !hero || !hero->isAlive) return what + " holds no living hero";
+  return std::nullopt;
+}
+
+}  // namespace
+
+TourOutcome DeathDialog(TourDriver& d) {
+  // A weakened hero (its health held at one) plays on until an enemy fells it.
+  if (!PlayUntil(d, [&d] { return d.Shown("DeathScreen/YouDiedText"); }, 1) &&
+      !d.Until([&d] { return d.Shown("DeathScreen/YouDiedText") || !Playing(); }))
+    return d.RanOut("the hero's death");
+  if (!d.Shown("DeathScreen/YouDiedText")) return "the hero's death showed no death text";
+  return std::nullopt;
+}
+
+TourOutcome FloorAfterTheDeath(TourDriver& d) { return NextLevelStarted(d, "the floor restarted after the death"); }
+
+TourOutcome LevelCompleteDialog(TourDriver& d) {
+  const auto dialog = [&d] {
+    return d.Scene() == CustomScene::UI_LEVEL_COMPLETE && (d.Shown("BonusMoneyButton") || d.Shown("SingleBonusMoneyButton"));
+  };
+  // A fall on the way restarts the floor, and the play goes on from its start.
+  for (int tries = 0; tries < 3 && !dialog() && d.More(); ++tries) {
+    PlayUntil(d, [] { return !Playing(); });
+    if (d.Until([&d, &dialog] { return dialog() || (d.Scene() == CustomScene::UI_LOADING_SCREEN && d.Shown("ContinueButton")); }) &&
+        !dialog())
+      if (TourOutcome failed = NextLevelStarted(d, "the floor restarted on the way to its end")) return failed;
+  }
+  if (!dialog()) return d.RanOut("the level-complete dialog");
+  return std::nullopt;
+}
+
+TourOutcome CityAfterTheLevel(TourDriver& d) {
+  if (!d.Press("SingleBonusMoneyButton") && !d.Press("BonusMoneyButton")) return "the level-complete dialog shows no reward button";
+  if (TourOutcome failed = NextLevelStarted(d, "the level after the level-complete dialog")) return failed;
+  if (!LevelManager::IsInstanceSet() || LevelManager::Instance().currentLocation != CustomLocation::CITY)
+    return std::string("the first floor's end did not lead to the city");
+  return std::nullopt;
+}
+
+TourOutcome QuestWindow(TourDriver& d) {
+  // The driver's errands in the city take it to a quest giver, whose window opens.
+  if (!PlayUntil(d, [&d] { return d.Shown("QuestWindow/ConfirmButton"); })) return d.RanOut("the quest window");
+  if (!GameManager::IsGamePaused()) return std::string("the quest window is open but the game plays on");
+  return std::nullopt;
+}
+
+TourOutcome CityAfterTheQuestWindow(TourDriver& d) {
+  return BackToPlay(
+      d, [&d] { d.Press("QuestWindow/CloseButton"); }, "QuestWindow", "the quest window");
 }
 
 }  // namespace game::tour

@@ -80,5 +80,18 @@ TourOutcome BugReportDialog(TourDriver& d);
 TourOutcome EnemyPowerDialog(TourDriver& d);
 // Resume closes the pause menu and play goes on.
 TourOutcome PauseMenuClosed(TourDriver& d);
+// The autoplay's driver plays the floor with the hero's health held at one: an enemy fells it and
+// the death text shows.
+TourOutcome DeathDialog(TourDriver& d);
+// The death sequence restarts the floor: the loading screen's Continue, the hero alive on it.
+TourOutcome FloorAfterTheDeath(TourDriver& d);
+// The driver plays the floor to its end (a fall restarts it): the level-complete dialog.
+TourOutcome LevelCompleteDialog(TourDriver& d);
+// Its reward button, then the loading screen's Continue: the city.
+TourOutcome CityAfterTheLevel(TourDriver& d);
+// The driver's errands lead to a quest giver: the quest window, the game paused.
+TourOutcome QuestWindow(TourDriver& d);
+// Its close button: the window gone, play goes on.
+TourOutcome CityAfterTheQuestWindow(TourDriver& d);
 
 }  // namespace game::tour

@@ -76,7 +76,7 @@ void EncryptionUtils::CheckSettings() {
 }
 
 EncryptionUtils::EncryptionUtils(const Bytes& key, const Bytes& vector, int shift)
-    : cipher_(std::make_unique<engine::Aes256Cbc>(key, vector)), qfk(shift) {}
+    : cipher_(std::make_unique<engine::Aes256Cbc>(key, vector)), qfk(shift), key_(key), vector_(vector) {}
 
 Bytes EncryptionUtils::EncryptOld(const std::string& textValue) const { return cipher_->Encrypt(textValue); }
 

@@ -57,6 +57,14 @@ class EncryptionUtils {
   static void CheckSettings();
   EncryptionUtils(const Bytes& key, const Bytes& vector, int shift);
 
+  // True when `other` was made from the same key, vector and shift: it enciphers every text as
+  // this one does.
+  bool SameCipherAs(const EncryptionUtils& other) const {
+    return qfk == other.qfk && key_ == other.key_ && vector_ == other.vector_;
+  }
+  // A cipher of the same settings, for a holder that outlives this one.
+  EncryptionUtils Copy() const { return EncryptionUtils(key_, vector_, qfk); }
+
   Bytes Encrypt(const std::string& textValue) const { return EncryptOld(textValue); }
   std::string Decrypt(const Bytes& encryptedValue) const { return DecryptOld(encryptedValue); }
   std::string EncryptToString(const std::string& textValue) const { return EncryptToDigitText(textValue).text; }
@@ -96,6 +104,7 @@ class EncryptionUtils {
  private:
   std::unique_ptr<engine::Aes256Cbc> cipher_;
   int qfk = 0;
+  Bytes key_, vector_;  // as given, for SameCipherAs and Copy
 };
 
 }  // namespace game

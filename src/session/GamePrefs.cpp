@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -130,10 +133,46 @@ Flusher* Flusher::instance() {
   return engine::Runtime::HasCurrent() ? engine::Runtime::Current().FindService<Flusher>() : nullptr;
 }
 
+namespace {
+
+// A key's stored forms depend on the key and the cipher alone, and every runtime asks for the
+// same few hundred keys (each a Caesar text and an AES encryption): they are made once a process
+// for the cipher in use, and made anew when a runtime's cipher differs. Nothing else is kept, so
+// no runtime sees what another did.
+class KeyFormMemo {
+ public:
+  Flusher::KeyForms FormsOf(const EncryptionUtils& cipher, const std::string& key) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!cipher_ || !cipher_->SameCipherAs(cipher)) {
+      cipher_.emplace(cipher.Copy());
+      forms_.clear();
+    }
+    auto it = forms_.find(key);
+    if (it != forms_.end()) return it->second;
+    if (forms_.size() >= kMostKeys) forms_.clear();  // keys made of data (a character's name) stay few
+    Flusher::KeyForms forms{*cipher_->CaesarEncrypt(engine::Utf8ToUtf16(key)),
+                            engine::Utf8ToUtf16(cipher_->EncryptToString(key))};
+    return forms_.emplace(key, std::move(forms)).first->second;
+  }
+
+ private:
+  static constexpr std::size_t kMostKeys = 4096;
+  std::mutex mutex_;
+  std::optional<EncryptionUtils> cipher_;
+  std::unordered_map<std::string, Flusher::KeyForms> forms_;
+};
+
+KeyFormMemo& Memo() {
+  static KeyFormMemo memo;
+  return memo;
+}
+
+}  // namespace
+
 Flusher::KeyForms& Flusher::FormsOf(const std::string& key) {
   auto it = forms_.find(key);
   if (it != forms_.end()) return it->second;
-  return forms_.emplace(key, KeyForms{Scramble(key), std::nullopt}).first->second;
+  return forms_.emplace(key, Memo().FormsOf(GamePrefs::encryptionUtils(), key)).first->second;
 }
 
 void Flusher::ReportOnce(const std::string& key, const std::u16string& stored, const std::string& message) {

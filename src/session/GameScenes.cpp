@@ -9,6 +9,7 @@
 #include "dungeon/LevelManager.h"
 #include "dungeon/LevelScene.h"
 #include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "foundation/AudioContent.h"
 #include "foundation/EnumUtils.h"
@@ -46,6 +47,7 @@
 #include "ui/screens/GuiManagerLayout.h"
 #include "ui/screens/hud/HudControlSets.h"
 #include "ui/screens/hud/HudLayout.h"
+#include "world/CameraBehaviours.h"
 #include "world/QuestContent.h"
 #include "world/QuestManager.h"
 #include "world/StepTriggers.h"
@@ -205,6 +207,8 @@ void BuildGameMain() {
   AddLootBagTemplates(items);
   GuiManager& gui = AddLevelManager<GuiManager>("GuiManager");
   engine::SceneObject& hudCanvas = AddInterfaceOwnerParts(gui);
+  // A HUD drawn by a camera keeps to the current main camera (the hero's, once it is up).
+  hudCanvas.AddComponent<AssignMainCamera>().canvas = hudCanvas.GetComponent<engine::ui::Canvas>();
   // The back key (Escape, the gamepad's cancel): closes the open sheet or pause menu, or opens it.
   gui.sceneObject().AddComponent<AndroidBackButton>();
   AddMessageLines(gui, quests, tips);

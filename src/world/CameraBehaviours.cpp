@@ -8,6 +8,7 @@
 #include "dungeon/CustomLevel.h"
 #include "dungeon/LevelManager.h"
 #include "engine/render/Display.h"
+#include "foundation/PlatformComponents.h"
 #include "platform/input/InputMapping.h"
 #include "platform/input/KeyCode.h"
 #include "player/PlayerController.h"
@@ -168,6 +169,19 @@ void LightingOffSwitcher::Start() {
   light = GetComponent<engine::Light>();
   characterManager = CharacterManager::IsInstanceSet() ? &CharacterManager::Instance() : nullptr;
   player = CharacterManager::GetPlayerCharacter();
+  Follow();
+}
+
+// A light of a tile switched off in the distance catches up with the setting when it comes back.
+void LightingOffSwitcher::OnEnable() { Follow(); }
+
+void LightingOffSwitcher::Update() { Follow(); }
+
+void LightingOffSwitcher::Follow() {
+  const int limit = engine::QualitySettings::Current().globalTextureMipmapLimit;
+  if (limit == followedLimit_) return;
+  followedLimit_ = limit;
+  if (engine::Light* l = light.Get()) l->SetEnabled(!GraphicsAtLowest());
 }
 
 // ---- Free-flying inspection camera ----

@@ -87,6 +87,8 @@ class DisableTorchEffect : public engine::Component {
   void LateUpdate() override;
 };
 
+// Keeps its light off while the graphics setting is at its lowest, on otherwise; follows a change
+// of the setting made during play.
 class LightingOffSwitcher : public engine::Component {
  public:
   engine::Ref<engine::Light> light;
@@ -95,6 +97,12 @@ class LightingOffSwitcher : public engine::Component {
 
  protected:
   void Start() override;
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  void Follow();
+  int followedLimit_ = -1;
 };
 
 class FreeLookCamera : public engine::Component {

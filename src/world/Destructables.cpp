@@ -27,6 +27,7 @@
 #include "world/AbstractDestructable.h"
 #include "world/CustomCameraShaker.h"
 #include "world/CustomTrigger.h"
+#include "world/InteractableDrawHint.h"
 #include "world/StepTriggers.h"
 
 namespace game {
@@ -140,6 +141,7 @@ bool AbstractDestructable::HasColliderInSphere(int layerMask, engine::Vec3 cente
 // ---- ContainerDestructable ----
 
 void ContainerDestructable::Start() {
+  AddDrawHint(*this, engine::draw::DrawKind::Container);
   CustomUtils::TakeOwnPart(sceneObject(), modelToHide);
   CustomUtils::TakeOwnPart(sceneObject(), fireExplosion);
   Init();

@@ -2,23 +2,37 @@
 
 #include "engine/draw/DrawHint.h"
 #include "engine/draw/FrameDrawer.h"
+#include "world/AbstractDestructable.h"
 #include "world/AbstractInteractable.h"
 #include "world/LevelInteractables.h"
+#include "world/NpcAndShrineInteractables.h"
 
 namespace game {
 
 void AddDrawHint(AbstractInteractable& interactable) {
-  const auto* drawer = engine::Runtime::Current().FindService<engine::draw::FrameDrawer>();
-  engine::SceneObject& object = interactable.sceneObject();
-  if (!drawer || !drawer->enabled() || object.GetComponent<engine::draw::DrawHint>()) return;
-  auto& hint = object.AddComponent<engine::draw::DrawHint>();
-  hint.radius = 0.8f;
-  if (dynamic_cast<DoorInteractable*>(&interactable)) hint.kind = engine::draw::DrawKind::Door;
-  else if (dynamic_cast<ChestInteractable*>(&interactable)) hint.kind = engine::draw::DrawKind::Chest;
+  using engine::draw::DrawKind;
+  DrawKind kind = DrawKind::Object;
+  if (dynamic_cast<DoorInteractable*>(&interactable)) kind = DrawKind::Door;
+  else if (dynamic_cast<ChestInteractable*>(&interactable)) kind = DrawKind::Chest;
   else if (dynamic_cast<LadderInteractable*>(&interactable) || dynamic_cast<EntryInteractable*>(&interactable) ||
            dynamic_cast<CityEntryInteractable*>(&interactable))
-    hint.kind = engine::draw::DrawKind::Stairs;
-  else hint.kind = engine::draw::DrawKind::Object;
+    kind = DrawKind::Stairs;
+  else if (dynamic_cast<ShrineInteractable*>(&interactable) || dynamic_cast<FireShrineInteractable*>(&interactable))
+    kind = DrawKind::Shrine;
+  engine::draw::DrawHint* hint = engine::draw::MarkForDrawing(interactable.sceneObject(), kind, 0.8f);
+  // A shrine once used is drawn faint.
+  if (hint && kind == DrawKind::Shrine) {
+    engine::Ref<AbstractInteractable> shrine(&interactable);
+    hint->spent = [shrine] { return !shrine || shrine->activated; };
+  }
+}
+
+void AddDrawHint(AbstractDestructable& container, engine::draw::DrawKind kind) {
+  engine::draw::DrawHint* hint = engine::draw::MarkForDrawing(container.sceneObject(), kind);
+  if (!hint) return;
+  // A broken one is drawn faint until it is gone.
+  engine::Ref<AbstractDestructable> ref(&container);
+  hint->spent = [ref] { return !ref || ref->IsDestroyed(); };
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "characters/CharacterManager.h"
+#include "characters/CharacterModel.h"
 #include "characters/CustomCharacter.h"
 #include "characters/PlayerCharacter.h"
 #include "dungeon/DataModel.h"
@@ -303,6 +304,10 @@ void CharacterCombatMinimapMarker::Start() {
   character = parent ? parent->sceneObject().GetComponent<CustomCharacter>() : nullptr;
   mesh = GetComponent<engine::MeshRenderer>();
   if (CustomCharacter* c = character.Get()) {
+    // The dot keeps its own colours: the body's hit tint, which takes every renderer under the
+    // character, leaves it out.
+    if (CharacterModel* model = c->model.Get(); model && mesh)
+      std::erase_if(model->renderers, [this](const engine::Ref<engine::Renderer>& r) { return r.Get() == mesh.Get(); });
     c->OnCombatStateChange.Add([this](CustomCharacter*) { OnChange(); }, this);
     c->OnStateChange.Add([this](CustomCharacter*) { OnChange(); }, this);
   }

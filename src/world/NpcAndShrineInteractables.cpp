@@ -349,6 +349,11 @@ void QuestItemStandInteractable::ActivationFinished() {
   ShowLootTab();
 }
 
+void DwarvenChronicleInteractable::Start() {
+  CustomUtils::TakeOwnPart(sceneObject(), dwarvenChronicle);
+  QuestItemStandInteractable::Start();
+}
+
 bool CupOfBloodAltarInteractable::MayUse() const {
   const Quest* quest = QuestOf(QuestId::QUEST_25_ACT7_TEMPLE_EXPLORATION);
   return quest && quest->IsStarted();

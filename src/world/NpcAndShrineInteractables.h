@@ -169,6 +169,8 @@ class DwarvenChronicleInteractable : public QuestItemStandInteractable {
   engine::Ref<engine::SceneObject> dwarvenChronicle;  // the book
 
  protected:
+  // A copy of a template takes its own book first.
+  void Start() override;
   engine::SceneObject* ItemObject() const override { return dwarvenChronicle.Get(); }
 };
 

@@ -5,6 +5,7 @@
 #include "characters/CharacterManager.h"
 #include "characters/CustomCharacter.h"
 #include "characters/PlayerCharacter.h"
+#include "engine/draw/DrawHint.h"
 #include "foundation/AudioManager.h"
 #include "foundation/CustomUtils.h"
 #include "engine/physics/Colliders.h"
@@ -42,6 +43,7 @@ CustomCharacter* TouchingTarget(const engine::Component& other) {
 // ---- Pressure plate ----
 
 void TrapStepTrigger::Start() {
+  engine::draw::MarkForDrawing(sceneObject(), engine::draw::DrawKind::Trap, 0.9f);
   CustomUtils::TakeOwnPart(sceneObject(), animator);
   CustomUtils::TakeOwnPart(sceneObject(), trigger);
   if (engine::SceneObject* target = trigger.Get())
@@ -166,6 +168,7 @@ void LootDropTrigger::ApplyPickupSize() {
 }
 
 void LootDropTrigger::Start() {
+  engine::draw::MarkForDrawing(sceneObject(), engine::draw::DrawKind::Loot, 0.5f);
   if (engine::Animator* a = animator.Get()) a->SetTrigger("Activate");
   const RarityGlows glows{&commonEffect,      &uncommonEffect, &rareEffect,   &outstandingEffect,
                           &exceptionalEffect, &masterEffect,   &eliteEffect,  &epicEffect,

@@ -6,6 +6,7 @@
 #include "combat/CustomProjectile.h"
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyCharacter.h"
+#include "engine/draw/DrawHint.h"
 #include "foundation/AudioManager.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
@@ -16,6 +17,11 @@
 #include "world/FireballBurningGround.h"
 
 namespace game {
+
+namespace {
+// A trap covers most of its cell (cells are 2 units apart) in the drawn top view.
+constexpr float kTrapDrawRadius = 0.9f;
+}  // namespace
 
 namespace {
 
@@ -32,6 +38,7 @@ void PlayFlat(const std::string& sound) {
 // ---- Step trap ----
 
 void ActivateTrap::Start() {
+  engine::draw::MarkForDrawing(sceneObject(), engine::draw::DrawKind::Trap, kTrapDrawRadius);
   if (!animator) animator = GetComponentInChildren<engine::Animator>(true);
   if (engine::Animator* a = animator.Get()) a->keepAnimatorStateOnDisable = true;
 }
@@ -86,6 +93,7 @@ void ActivateTrap::Deactivate() {
 // ---- Repeating trap ----
 
 void ActivateTrapRepeat::Start() {
+  engine::draw::MarkForDrawing(sceneObject(), engine::draw::DrawKind::Trap, kTrapDrawRadius);
   if (!animator) animator = GetComponentInChildren<engine::Animator>(true);
   if (DataModel* grid = DataModel::InstanceIfSet()) cellPosition = grid->GetCellAtPosition(transform().position());
 }
@@ -169,6 +177,8 @@ void ActivateTrapRepeatBoss::Awake() {
 }
 
 void ActivateTrapRepeatBoss::Start() {
+  CustomUtils::TakeOwnPart(sceneObject(), trapSpell);
+  CustomUtils::TakeOwnPart(sceneObject(), damageTrigger);
   if (CharacterManager::IsInstanceSet()) boss = CharacterManager::Instance().GetBoss();
   enabledTime = engine::Random::Range(initDelayMin, initDelayMax);
   CustomUtils::Deactivate(trapSpell.Get());
@@ -221,6 +231,9 @@ void ActivateTrapRepeatBoss::Play(const std::string& sound) { PlayAt(sound, &tra
 // ---- Fire ----
 
 void FireTrapRepeat::Start() {
+  // The burning ground a fireball leaves is a spell's effect; the fire trap is a trap.
+  engine::draw::MarkForDrawing(sceneObject(), dynamic_cast<FireballBurningGround*>(this) ? engine::draw::DrawKind::Effect : engine::draw::DrawKind::Trap,
+                               kTrapDrawRadius);
   CustomUtils::TakeOwnPart(sceneObject(), fireParticles);
   CustomUtils::TakeOwnPart(sceneObject(), fireCollider);
   CustomUtils::TakeOwnPart(sceneObject(), light);
@@ -301,6 +314,9 @@ void FireballBurningGround::Burn(CustomCharacter& victim) {
 // ---- Projectile trap ----
 
 void ShootProjectileTrapTriggerable::Start() {
+  CustomUtils::TakeOwnPart(sceneObject(), visibleProjectile);
+  CustomUtils::TakeOwnPart(sceneObject(), spawnTransform);
+  engine::draw::MarkForDrawing(sceneObject(), engine::draw::DrawKind::Trap, kTrapDrawRadius);
   if (engine::SceneObject* resting = visibleProjectile.Get())
     if (auto* projectile = resting->GetComponentInChildren<CustomProjectile>(true)) projectile->triggerEnabled = false;
 }

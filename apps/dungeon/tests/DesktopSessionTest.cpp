@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include "engine/ui/EventSystem.h"
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@
 #include "apps/dungeon/DesktopSession.h"
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "player/PlayerController.h"
+#include "dungeon/DataModel.h"
+#include "enemies/EnemyCharacter.h"
 #include "engine/draw/DrawHint.h"
 #include "engine/draw/FrameDrawer.h"
 #include "engine/draw/UiPlacement.h"
@@ -43,6 +47,10 @@
 #include "session/SaveIoWorker.h"
 #include "session/StartupWorkCoordinator.h"
 #include "ui/framework/UINavigationWidgets.h"
+#include "world/AbstractDestructable.h"
+#include "world/NpcAndShrineInteractables.h"
+#include "world/StepTriggers.h"
+#include "world/Traps.h"
 
 namespace dungeon_app {
 namespace {
@@ -124,6 +132,16 @@ TEST_F(DesktopSessionTest, KeysReachTheNamedActionsOfTheirMaps) {
     Frame();
     EXPECT_FALSE(player->GetButton(c.action));
   }
+}
+
+// The session tells the game data once that the game runs on a desktop; a later change of the
+// flag (a setting, a test) is not overwritten frame after frame.
+TEST_F(DesktopSessionTest, TheDesktopFlagIsSetOnceOnTheGameData) {
+  game::GameData& data = game::GameData::Instance();
+  EXPECT_TRUE(data.pcTest);
+  data.pcTest = false;
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_FALSE(data.pcTest);
 }
 
 TEST_F(DesktopSessionTest, AChangeOfResolutionResizesTheWindowAndTheDrawnFrame) {
@@ -247,9 +265,104 @@ class DesktopPlayTest : public DesktopSessionTest {
     desktop->window().PushKey(sdlKey, false);
     Frame();
   }
+  static float Apart(const engine::Vec3 a, const engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+  static bool Alive(game::EnemyCharacter* e) {
+    return e && e->isAlive && e->Stats() && e->Stats()->HealthStat()->CurrentHealth() > 0;
+  }
+  // The living enemy the grid's path reaches in the fewest steps from the hero.
+  static game::EnemyCharacter* NearestEnemy(const game::PlayerCharacter& hero) {
+    game::DataModel* grid = game::DataModel::InstanceIfSet();
+    game::Cell* start = hero.lastCellPosition;
+    game::EnemyCharacter* best = nullptr;
+    std::size_t steps = 0;
+    if (!grid || !start) return nullptr;
+    for (const auto& ref : game::CharacterManager::Instance().enemyCharacters) {
+      game::EnemyCharacter* e = ref.Get();
+      game::Cell* at = e ? e->lastOccupiedCell : nullptr;
+      if (!Alive(e) || e->friendly || !at) continue;
+      const std::size_t n = grid->FindPath(start, at, true, kSearchLimit).size();
+      if (n > 0 && (!best || n < steps)) best = e, steps = n;
+    }
+    return best;
+  }
+  // The movement keys held now, pressed and let go as a person does: only on a change.
+  void HoldMovementKeys(const std::string& wanted) {
+    for (const char key : std::string("wasd")) {
+      const bool want = wanted.find(key) != std::string::npos, held = heldKeys_.find(key) != std::string::npos;
+      if (want != held) desktop->window().PushKey(key, want);
+    }
+    heldKeys_ = wanted;
+  }
+  // The keys that walk the hero towards a point: up on the screen is the camera's heading.
+  std::string KeysTowards(const game::PlayerCharacter& hero, engine::Vec3 point) {
+    const engine::Vec3 h = hero.transform().position();
+    const engine::SceneObject* rig = hero.cameraBack.Get();
+    const engine::Vec3 ahead = rig ? rig->transform().forward() : hero.transform().forward();
+    const float len = std::hypot(ahead.x, ahead.z), wx = point.x - h.x, wz = point.z - h.z, far = std::hypot(wx, wz);
+    if (len <= 0 || far <= 0) return "";
+    const float fx = ahead.x / len, fz = ahead.z / len;
+    const float up = (wx * fx + wz * fz) / far, right = (wx * fz - wz * fx) / far;
+    constexpr float kSlant = 0.38f;  // about a sixteenth of a turn off a key's own direction
+    std::string keys;
+    if (up > kSlant) keys += 'w';
+    if (up < -kSlant) keys += 's';
+    if (right < -kSlant) keys += 'a';
+    if (right > kSlant) keys += 'd';
+    return keys;
+  }
+  // Walks the hero to the enemy along the grid's path with the movement keys, then strikes it
+  // (Space, or the left mouse button) until its health is at most `health` (0: until it falls);
+  // false when it is not after the frames given.
+  bool WalkToAndStrike(game::PlayerCharacter& hero, game::EnemyCharacter& enemy, bool byClick, std::int32_t health,
+                       int frames = 3600) {
+    auto above = [&] { return Alive(&enemy) && enemy.Stats()->HealthStat()->CurrentHealth() > health; };
+    constexpr float kReach = 2.4f;  // beside the hero: cells are 2 units apart
+    constexpr int kDecideEvery = 4;
+    game::DataModel* grid = game::DataModel::InstanceIfSet();
+    for (int frame = 0; frame < frames && above() && hero.isAlive; frame += kDecideEvery) {
+      const engine::Vec3 at = enemy.transform().position();
+      if (Apart(at, hero.transform().position()) > kReach) {
+        // Along the path from cell to cell; a hero beside the line from its cell to the next
+        // (a corner's wall would catch it) first goes back to the middle of its own cell.
+        engine::Vec3 next = at;
+        game::Cell* here = hero.lastCellPosition;
+        const engine::Vec3 h = hero.transform().position();
+        if (grid && here && enemy.lastOccupiedCell) {
+          const game::CardinalSearch::Path& path = grid->FindPath(here, enemy.lastOccupiedCell, true, kSearchLimit);
+          if (!path.empty()) {
+            next = path.front()->position;
+            const float lx = next.x - here->position.x, lz = next.z - here->position.z, len = std::hypot(lx, lz);
+            const float aside = len > 0 ? std::abs(lx * (h.z - here->position.z) - lz * (h.x - here->position.x)) / len : 0;
+            if (aside > 0.45f) next = here->position;
+          }
+        }
+        HoldMovementKeys(KeysTowards(hero, next));
+        for (int i = 0; i < kDecideEvery; ++i) Frame();
+        continue;
+      }
+      HoldMovementKeys("");
+      Strike(at, byClick);
+      for (int i = 2; i < kDecideEvery; ++i) Frame();
+    }
+    HoldMovementKeys("");
+    Frame();
+    return !above();
+  }
+  // Space, or a left click where the last frame drew the point (the window counts from the top).
+  void Strike(engine::Vec3 at, bool byClick) {
+    if (!byClick) return Tap(' ');
+    const engine::Vec2 p = engine::draw::FrameDrawer::Current().topView().ToPixel(at);
+    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+    desktop->window().PushMouseButton(0, true, x, y);
+    Frame();
+    desktop->window().PushMouseButton(0, false, x, y);
+    Frame();
+  }
+  static constexpr int kSearchLimit = 4096;
+  std::string heldKeys_;
 };
 
-TEST_F(DesktopPlayTest, APersonCreatesAHeroWithKeyboardAndMouseAndWalksTheFloor) {
+TEST_F(DesktopPlayTest, APersonCreatesAHeroWithKeyboardAndMouseWalksTheFloorAndFights) {
   ASSERT_TRUE(Click("PlayButton"));
   // The consent: the consent service's form or the menu's own dialog, as the remote values choose.
   const char* const answers[] = {"ConsentForm/ConsentButton", "EuConsentDialog/YesButton"};
@@ -298,6 +411,18 @@ TEST_F(DesktopPlayTest, APersonCreatesAHeroWithKeyboardAndMouseAndWalksTheFloor)
   Frame();
   const engine::Vec3 end = hero->transform().position();
   EXPECT_GT(std::hypot(end.x - start.x, end.z - start.z), 1.0f) << "W walked the hero";
+
+  // A fight: the hero walks to the nearest enemy with the movement keys, strikes it with Space
+  // until half its health is gone, then with the left mouse button until it falls.
+  game::EnemyCharacter* enemy = NearestEnemy(*hero);
+  ASSERT_NE(enemy, nullptr) << "an enemy the hero can walk to";
+  const std::int32_t full = enemy->Stats()->HealthStat()->CurrentHealth();
+  ASSERT_TRUE(WalkToAndStrike(*hero, *enemy, false, full / 2)) << "Space struck it";
+  const std::int32_t half = enemy->Stats()->HealthStat()->CurrentHealth();
+  EXPECT_GT(half, 0);
+  EXPECT_TRUE(WalkToAndStrike(*hero, *enemy, true, 0)) << "clicks struck it down from " << half;
+  EXPECT_FALSE(enemy->isAlive);
+  ASSERT_TRUE(hero->isAlive);
 
   // The character sheet and the inventory open and close with their keys.
   game::GuiManager& gui = game::GuiManager::Instance();
@@ -349,6 +474,106 @@ TEST_F(DesktopPlayTest, APersonCreatesAHeroWithKeyboardAndMouseAndWalksTheFloor)
   EXPECT_TRUE(Until([] { return !game::GameManager::IsGamePaused(); }, 120)) << "Resume clicked";
   desktop->window().PushClose();
   EXPECT_FALSE(desktop->BeforeFrame()) << "closing the window quits";
+}
+
+// Keyboard and mouse without a gamepad on a floor under scheme eight: the menus show the cursor;
+// the floor hides and locks it, and the mouse's motion turns the camera; Escape opens the pause
+// menu (the cursor back) and Escape closes it again; the sheet opened with C closes with Escape.
+TEST_F(DesktopPlayTest, OnAFloorTheMouseLooksAndEscapeOpensAndClosesWhatIsOpen) {
+  Frame();
+  EXPECT_TRUE(desktop->window().cursorShown()) << "the main menu";
+  EXPECT_FALSE(desktop->window().mouseLocked());
+  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false), std::nullopt);
+  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  ASSERT_TRUE(Until([] { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; }));
+  game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+  ASSERT_NE(hero, nullptr);
+  ASSERT_NE(hero->cameraBack.Get(), nullptr);
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_FALSE(desktop->window().cursorShown()) << "mouse look";
+  EXPECT_TRUE(desktop->window().mouseLocked());
+
+  // The mouse moved right, a few pixels a frame: the camera turns right (its heading grows).
+  auto heading = [&] { return hero->cameraBack->transform().eulerAngles().y; };
+  const float before = heading();
+  for (int i = 0; i < 10; ++i) {
+    desktop->window().PushMouseMotion(480, 270, 12, 0);
+    Frame();
+  }
+  const float turned = std::remainder(heading() - before, 360.0f);
+  EXPECT_GT(turned, 1.0f) << "from " << before << " to " << heading();
+
+  struct Case {
+    int openKey;
+    const char* what;
+    std::function<bool()> open;
+  };
+  game::UISwitchMenu* sheet = game::GuiManager::Instance().characterTabs.Get();
+  ASSERT_NE(sheet, nullptr);
+  for (const Case& c : {Case{27, "the pause menu", [] { return game::GameManager::IsGamePaused(); }},
+                        Case{'c', "the sheet", [sheet] { return sheet->IsGuiOverlayShown(); }}}) {
+    SCOPED_TRACE(c.what);
+    Tap(c.openKey);
+    ASSERT_TRUE(Until(c.open, 120)) << "opened";
+    Frame();
+    EXPECT_TRUE(desktop->window().cursorShown()) << "the cursor back over the open window";
+    EXPECT_FALSE(desktop->window().mouseLocked());
+    // The sheet and the pause menu ignore a key for a moment after they open, as a person's next
+    // key comes later.
+    for (int i = 0; i < 30; ++i) Frame();
+    Tap(27);
+    EXPECT_TRUE(Until([&] { return !c.open() && !sheet->IsClosing(); }, 120)) << "Escape closed it";
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FALSE(desktop->window().cursorShown()) << "mouse look again";
+    EXPECT_TRUE(desktop->window().mouseLocked());
+  }
+}
+
+// A floor drawn in the window marks what it holds: every container, trap and shrine of the level
+// gets its kind's hint, and the frame shows each kind where its objects stand (a container's
+// square, a trap's ring, a shrine's bright core), read at the places the top view gives.
+TEST_F(DesktopSessionTest, AFloorsContainersTrapsAndShrineAreMarkedAndDrawnWhereTheyStand) {
+  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false), std::nullopt);
+  game::GameData::Instance().loadFloorNumber = game::DungeonFloor::HALLS_3;  // it has all three
+  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  auto loaded = [] { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; };
+  for (int i = 0; i < 1500 && !loaded(); ++i) Frame();
+  ASSERT_TRUE(loaded());
+  // The whole floor in view, so that every object is on the frame.
+  engine::draw::FrameDrawer::Current().viewHeightUnits = 120;
+  Frame();
+  const engine::draw::TopView& view = engine::draw::FrameDrawer::Current().topView();
+  ASSERT_TRUE(view.shown);
+  const engine::DrawnFrame& frame = engine::DrawnFrame::Current();
+  using engine::draw::DrawKind;
+  struct Seen {
+    int marked = 0, drawn = 0;
+  };
+  std::map<DrawKind, Seen> seen;
+  auto check = [&](engine::Component& c, DrawKind kind) {
+    if (!c.sceneObject().activeInHierarchy()) return;
+    const auto* hint = c.sceneObject().GetComponent<engine::draw::DrawHint>();
+    ASSERT_NE(hint, nullptr) << c.sceneObject().GetName();
+    EXPECT_EQ(hint->kind, kind) << c.sceneObject().GetName();
+    ++seen[kind].marked;
+    // Where its colour shows: a trap's ring beside its centre, the others at it.
+    const float r = std::max(2.0f, (hint->radius > 0 ? hint->radius : 0.5f) * view.pixelsPerUnit);
+    const engine::Vec2 p = view.ToPixel(c.transform().position());
+    const int x = static_cast<int>(p.x + (kind == DrawKind::Trap ? r * 0.8f : 0)), y = static_cast<int>(p.y);
+    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return;
+    const std::uint32_t want = kind == DrawKind::Container ? 0xA56E3CFFu : kind == DrawKind::Trap ? 0xEB551EFFu : 0xFFFADCFFu;
+    if (frame.Pixel(x, y) == want) ++seen[kind].drawn;
+  };
+  for (auto* c : rt->FindAll<game::ContainerDestructable>(false)) check(*c, DrawKind::Container);
+  for (auto* c : rt->FindAll<game::ShrineInteractable>(false)) check(*c, DrawKind::Shrine);
+  for (auto* c : rt->FindAll<game::ActivateTrap>(false)) check(*c, DrawKind::Trap);
+  for (auto* c : rt->FindAll<game::ActivateTrapRepeat>(false)) check(*c, DrawKind::Trap);
+  for (auto* c : rt->FindAll<game::TrapStepTrigger>(false)) check(*c, DrawKind::Trap);
+  for (const DrawKind kind : {DrawKind::Container, DrawKind::Trap, DrawKind::Shrine}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    EXPECT_GT(seen[kind].marked, 0) << "the floor holds one";
+    EXPECT_GT(seen[kind].drawn, 0) << "drawn where it stands";
+  }
 }
 
 }  // namespace

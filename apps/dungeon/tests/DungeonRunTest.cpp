@@ -135,10 +135,10 @@ TEST_F(DungeonRun, AskedForItTheVisitWritesWhatAnalyticsWouldReceiveAsJsonLines)
     const nlohmann::json record = nlohmann::json::parse(line);
     if (record.contains("event")) events.push_back(record["event"]);
   }
-  // The class picked, the tutorial floor started and completed (gems earned in play send no
-  // event of their own).
-  EXPECT_EQ(events, (std::vector<std::string>{"select_content", "level_start", "tutorial_begin", "level_end",
-                                              "tutorial_complete"}));
+  // The class picked, the floor's first tip shown as it begins, the tutorial floor started and
+  // completed (gems earned in play send no event of their own).
+  EXPECT_EQ(events, (std::vector<std::string>{"select_content", "qf_tutorial_step", "level_start", "tutorial_begin",
+                                              "level_end", "tutorial_complete"}));
 }
 
 TEST_F(DungeonRun, TheVisitBuildsItsFloorThroughTheLevelBuilderAndASeedRepeatsIt) {

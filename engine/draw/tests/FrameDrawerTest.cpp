@@ -243,6 +243,98 @@ TEST_F(FrameDrawerTest, TheTopViewTurnsWithTheCameraHeadingAndShowsCharactersWit
   EXPECT_GT(At(320 - ring, 180).g, 200) << "full health closes the ring";
 }
 
+// A click picks what the top view draws under it: the view's own camera maps a world point to
+// the pixel the view draws it at (the camera counts from the bottom), and its ray from a pixel
+// falls straight down onto the point drawn there, under every heading; with no top view none.
+// Each kind of floor object the game marks is drawn in its own shape and colour at its place:
+// read at its centre, and at a point inside its radius that tells the shapes apart (a square's
+// corner, which a diamond and a disc leave out; a ring's hole; a shrine's bright core).
+TEST_F(FrameDrawerTest, EachKindOfFloorObjectIsDrawnInItsShapeAndColourAtItsPlace) {
+  SceneObject& camera = rt.CreateObject("Camera");
+  camera.SetTag("MainCamera");
+  camera.AddComponent<Camera>().transform().SetEulerAngles({45, 0, 0});
+  FrameDrawer::Current().Enable();
+  struct Case {
+    DrawKind kind;
+    Vec3 at;
+    Rgb centre;  // at the centre
+    Rgb corner;  // at (0.8, 0.8) radii off the centre, inside the bounding square
+  };
+  constexpr Rgb kContainer{165, 110, 60}, kTrap{235, 85, 30}, kShrine{150, 110, 240}, kLoot{250, 230, 90},
+      kProjectile{255, 150, 40};
+  const Case cases[] = {
+      {DrawKind::Container, {-6, 0, 3}, kContainer, kContainer},
+      {DrawKind::Loot, {0, 0, 3}, kLoot, kBackground},
+      {DrawKind::Projectile, {6, 0, 3}, kProjectile, kBackground},
+      {DrawKind::Trap, {-6, 0, -3}, kBackground, kBackground},
+      {DrawKind::Shrine, {0, 0, -3}, {255, 250, 220}, kBackground},
+  };
+  constexpr float kRadius = 1.0f;
+  for (const Case& c : cases) {
+    SceneObject& o = rt.CreateObject("Marked");
+    o.transform().SetPosition(c.at);
+    ASSERT_NE(draw::MarkForDrawing(o, c.kind, kRadius), nullptr);
+    EXPECT_EQ(draw::MarkForDrawing(o, c.kind, kRadius), nullptr) << "one hint an object";
+  }
+  rt.Step(0.02f);
+  FrameDrawer::Current().DrawNow();
+  const draw::TopView& view = FrameDrawer::Current().topView();
+  ASSERT_TRUE(view.shown);
+  const float r = kRadius * view.pixelsPerUnit;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind));
+    const Vec2 p = view.ToPixel(c.at);
+    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+    EXPECT_TRUE(Is(At(x, y), c.centre)) << "centre";
+    EXPECT_TRUE(Is(At(x + static_cast<int>(r * 0.8f), y + static_cast<int>(r * 0.8f)), c.corner)) << "corner";
+  }
+  // The ring and the shrine's rim, between the hole (or core) and the edge.
+  const Vec2 trap = view.ToPixel(cases[3].at), shrine = view.ToPixel(cases[4].at);
+  EXPECT_TRUE(Is(At(static_cast<int>(trap.x + r * 0.8f), static_cast<int>(trap.y)), kTrap)) << "the trap's ring";
+  EXPECT_TRUE(Is(At(static_cast<int>(shrine.x + r * 0.7f), static_cast<int>(shrine.y)), kShrine)) << "the shrine's rim";
+}
+
+// Headless runs mark nothing: the drawer is not on.
+TEST_F(FrameDrawerTest, NothingIsMarkedWhileNoFramesAreDrawn) {
+  SceneObject& o = rt.CreateObject("Unmarked");
+  EXPECT_EQ(draw::MarkForDrawing(o, DrawKind::Trap), nullptr);
+  EXPECT_EQ(o.GetComponent<DrawHint>(), nullptr);
+}
+
+TEST_F(FrameDrawerTest, TheShownViewsCameraSeesWhatTheTopViewDraws) {
+  EXPECT_EQ(FrameDrawer::Current().ShownViewCamera(), nullptr) << "nothing drawn yet";
+  SceneObject& camera = rt.CreateObject("Camera");
+  camera.SetTag("MainCamera");
+  camera.AddComponent<Camera>().transform().SetPosition({3, 10, -6});
+  SceneObject& hero = rt.CreateObject("Hero");
+  hero.transform().SetPosition({2, 0, 5});
+  hero.AddComponent<DrawHint>().kind = DrawKind::Hero;
+  rt.Step(0.02f);
+  for (const float heading : {0.0f, 37.0f, 90.0f, 215.0f}) {
+    SCOPED_TRACE(testing::Message() << "heading " << heading);
+    camera.transform().SetEulerAngles({40, heading, 0});
+    FrameDrawer::Current().DrawNow();
+    const draw::TopView& view = FrameDrawer::Current().topView();
+    Camera* shown = FrameDrawer::Current().ShownViewCamera();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, Camera::main()) << "the game's own camera is left as it is";
+    for (const Vec3 world : {Vec3{2, 0, 5}, Vec3{9, 1, 5}, Vec3{-4, 0.5f, 12}, Vec3{6, 0, -3}}) {
+      const Vec2 pixel = view.ToPixel(world);
+      const Vec3 screen = shown->WorldToScreenPoint(world);
+      EXPECT_NEAR(screen.x, pixel.x, 0.01f);
+      EXPECT_NEAR(screen.y, 360 - pixel.y, 0.01f);
+      EXPECT_GT(screen.z, 0) << "in front of it";
+      const Ray ray = shown->ScreenPointToRay({pixel.x, 360 - pixel.y});
+      EXPECT_NEAR(ray.direction.y, -1, 1e-4f) << "straight down";
+      EXPECT_NEAR(ray.origin.x, world.x, 0.01f);
+      EXPECT_NEAR(ray.origin.z, world.z, 0.01f);
+    }
+  }
+  camera.SetActive(false);
+  FrameDrawer::Current().DrawNow();
+  EXPECT_EQ(FrameDrawer::Current().ShownViewCamera(), nullptr) << "no top view shown";
+}
+
 TEST_F(FrameDrawerTest, TheScreenReadIsTheDrawnFrameAndItsJpegDecodesToIt) {
   SceneObject& canvas = Canvas("ReportCanvas");
   Placed(Child(canvas, "Top"), {0, 90}, {640, 180}).sceneObject().AddComponent<ui::Image>().color = {1, 0, 0, 1};

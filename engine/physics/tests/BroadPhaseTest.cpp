@@ -485,12 +485,12 @@ bool Counts(const Collider*) { return true; }
 
 // The level grid's case close up: an upright body beside, towards and into a wall box (square
 // to the world, turned about the upright, or tilted), its standing test and its level sweeps at
-// gaps of exactly nothing, a hair either side of it and deep inside; the batch answers as the
-// single queries at every one.
+// gaps of exactly nothing, a hair either side of it and of the sure tests' margin (0.01), and deep
+// inside; the batch answers as the single queries at every one.
 TEST(BroadPhase, CapsuleQueriesOfOneRegionAnswerAsSingleQueriesAtAWallsFace) {
   using QTI = engine::QueryTriggerInteraction;
   const Quat turns[] = {Quat::identity(), Quat::Euler(0, 45, 0), Quat::Euler(0, 90, 0), Quat::Euler(3, 0, 0)};
-  const float gaps[] = {-0.3f, -0.02f, -0.005f, 0.0f, 0.005f, 0.02f, 0.5f};
+  const float gaps[] = {-0.3f, -0.02f, -0.005f, 0.0f, 0.005f, 0.0095f, 0.0105f, 0.02f, 0.5f};
   const Vec3 ways[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, Vec3{1, 0, 1}.Normalized(), Vec3{1, 0.2f, 0}.Normalized()};
   const float lengths[] = {0.0f, 0.005f, 0.5f, 2.0f};
   int hits = 0, misses = 0;
@@ -516,6 +516,40 @@ TEST(BroadPhase, CapsuleQueriesOfOneRegionAnswerAsSingleQueriesAtAWallsFace) {
   }
   EXPECT_GT(hits, 100);
   EXPECT_GT(misses, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// One batch of capsule queries kept over several listings, as the grid build keeps it: a wall
+// moved, removed or added between two listings is found where it now stands, never where the
+// earlier listing measured it.
+TEST(BroadPhase, CapsuleQueriesKeptOverListingsSeeEveryWallWhereItNowStands) {
+  using QTI = engine::QueryTriggerInteraction;
+  engine::Runtime rt;
+  engine::BoxCollider& wall = physics_test::Box(rt, "wall", {0, 2, 0}, {2, 4, 2});
+  Physics::CapsuleQueries queries(Physics::AllLayers, QTI::Ignore, Counts);
+  const Vec3 a{-2.0f, 0.53f, 0.0f}, b = a + Vec3{0, 0.8f, 0};
+  // What the batch and a single query say of the body at a, standing and moving 2 along +x.
+  auto agree = [&](const char* when) {
+    SCOPED_TRACE(when);
+    queries.Focus({-6, -1, -6}, {6, 6, 6});
+    const bool standing = Physics::CheckCapsule(a, b, 0.5f, Physics::AllLayers, QTI::Ignore, Counts);
+    const bool moving = Physics::CapsuleCastMeets(a, b, 0.5f, {1, 0, 0}, 2.0f, Physics::AllLayers, QTI::Ignore, Counts);
+    EXPECT_EQ(queries.Check(a, b, 0.5f), standing);
+    EXPECT_EQ(queries.CastMeets(a, b, 0.5f, {1, 0, 0}, 2.0f), moving);
+    return std::make_pair(standing, moving);
+  };
+  EXPECT_EQ(agree("in the way"), std::make_pair(false, true));
+  wall.sceneObject().transform().SetPosition({0, 2, 4});
+  EXPECT_EQ(agree("moved aside"), std::make_pair(false, false));
+  wall.sceneObject().transform().SetPosition({-2, 2, 0});
+  EXPECT_EQ(agree("moved onto the body"), std::make_pair(true, true));
+  rt.DestroyImmediate(&wall.sceneObject());
+  EXPECT_EQ(agree("removed"), std::make_pair(false, false));
+  physics_test::Box(rt, "new wall", {0, 2, 0}, {2, 4, 2});
+  EXPECT_EQ(agree("a new one in the way"), std::make_pair(false, true));
 }
 
 }  // namespace

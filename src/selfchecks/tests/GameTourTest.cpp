@@ -77,7 +77,8 @@ TEST(GameTour, TheGamesTourReachesEveryScreenFromAFirstLaunch) {
   FrontEnd f(platform::PlatformProfile::Android, true, DUNGEON_ASSETS);  // with the shipped phrase tables
   AutoTestVirtualActions::Disable();
   std::ostringstream out;
-  const TourResult result = RunTour(f.rt, [&f] { f.Frames(1); }, 20000, {}, out);
+  // The floor played to its end and the city take most of the frames.
+  const TourResult result = RunTour(f.rt, [&f] { f.Frames(1); }, 40000, {}, out);
   EXPECT_TRUE(result.Passed()) << out.str();
   EXPECT_EQ(result.total, static_cast<int>(TourSteps().size()));
   std::string expected;

@@ -12,7 +12,10 @@
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoTestVirtualActions.h"
+#include "session/GameData.h"
 #include "session/GamePrefs.h"
+#include "ui/screens/GuiManager.h"
+#include "engine/ui/Canvas.h"
 #include "session/tests/NewHeroVisit.h"
 #include "types/GamePrefKey.h"
 #include "ui/frontend/CameraSensitivitySlider.h"
@@ -89,6 +92,33 @@ TEST(CameraFloorTest, AShakePresetMovesTheHerosViewUnlessScreenShakeIsOff) {
     // The one-second fade ends and the view is back at rest.
     visit.rt.StepFrames(60, kDelta);
     EXPECT_LT((view->transform().localPosition() - rest).Magnitude(), 1e-4f);
+  }
+}
+
+// Outdoors the hero's view takes its fixed low pose; indoors it stays where the rig puts it. The
+// HUD's canvas is bound to that view, the main camera.
+TEST(CameraFloorTest, TheViewTiltsOnlyOutdoorsAndTheHudKeepsToIt) {
+  struct Case {
+    bool outdoors;
+    engine::Vec3 position;
+    float pitch;
+  };
+  for (const Case c : {Case{false, {0.0f, 4.0f, -4.0f}, 35.0f}, Case{true, {0.0f, 2.7f, -0.44f}, -11.05f}}) {
+    SCOPED_TRACE(c.outdoors);
+    CameraFloor visit;
+    game::GameData::Instance().useTestLevel = c.outdoors;
+    game::GameData::Instance().testLevelOutside = c.outdoors;
+    ASSERT_TRUE(visit.Play(game::CustomLocation::DUNGEON, game::DungeonFloor::MINES_1, game::Difficulty::NORMAL, 30));
+    ASSERT_EQ(visit.rt.GetSceneByName("TEST_LEVEL_OUTSIDE").isLoaded(), c.outdoors);
+    engine::Camera* view = engine::Camera::main();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->transform().parent(), &CameraFloor::Rig().transform());
+    EXPECT_LT((view->transform().localPosition() - c.position).Magnitude(), 1e-4f);
+    float pitch = std::fmod(view->transform().localEulerAngles().x + 540.0f, 360.0f) - 180.0f;
+    EXPECT_NEAR(pitch, c.pitch, 1e-3f);
+    const engine::ui::Canvas* hud = game::GuiManager::Instance().guiCanvas->GetComponent<engine::ui::Canvas>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->worldCamera, view) << "the HUD is not bound to the main camera";
   }
 }
 

@@ -89,7 +89,9 @@ const Kind kKinds[] = {
        EXPECT_GE(Count<game::FireTrapRepeat>(rt), 1u);
        EXPECT_GE(Count<game::ActivateTrapRepeat>(rt), 1u);
        EXPECT_GE(Count<game::TrapStepTrigger>(rt), 1u);
-       EXPECT_EQ(Count<game::TrapStepTrigger>(rt), Count<game::ActivateTrap>(rt)) << "a plate without its jaws";
+       EXPECT_GE(Count<game::ShootProjectileTrapTriggerable>(rt), 1u) << "the trapped exit holds a spear trap";
+       EXPECT_EQ(Count<game::TrapStepTrigger>(rt), Count<game::ActivateTrap>(rt) + Count<game::ShootProjectileTrapTriggerable>(rt))
+           << "a plate without its jaws or spear";
        EXPECT_GE(Count<game::ContainerDestructable>(rt), 1u);
      }},
     {"StoredSeed", game::CustomLocation::DUNGEON, game::DungeonFloor::MINES_1, true,
@@ -104,6 +106,7 @@ const Kind kKinds[] = {
     {"BossRoom", game::CustomLocation::DUNGEON_BOSS, game::DungeonFloor::MINES_2, false,
      [](engine::Runtime& rt) {
        EXPECT_EQ(LivingEnemies(true), 1) << "the boss room holds its boss";
+       EXPECT_EQ(Count<game::ActivateTrapRepeatBoss>(rt), 4u) << "the boss room's traps";
        EXPECT_EQ(Count<game::ExitDoorInteractable>(rt), 1u);
        EXPECT_EQ(Count<game::ChestInteractable>(rt), 0u);
      }},

@@ -59,6 +59,7 @@
 #include "session/TutorialSkipGranter.h"
 #include "types/CustomLootType.h"
 #include "world/LevelInteractables.h"
+#include "world/MinimapObjectScript.h"
 #include "session/GameBoot.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
@@ -287,6 +288,60 @@ TEST(FloorVisit, TheHeroAndTheFloorsObjectsCarryTheirAnimation) {
   }
   ASSERT_TRUE(exit);
   EXPECT_FALSE(exit->activated);
+}
+
+// Each class's hero on the built floor carries its own model (the Ranger its class's), the
+// catalogue of the standard sound names and the character marker; the floor's enemies carry
+// the sound catalogue too.
+TEST(FloorVisit, EachHeroCarriesItsClassModelAndTheCharacterCatalogues) {
+  struct Case {
+    game::CharacterClass cls;
+    bool rangerModel;
+  };
+  for (const Case c : {Case{game::CharacterClass::RANGER, true}, Case{game::CharacterClass::MAGE, false},
+                       Case{game::CharacterClass::WARDEN, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.cls));
+    BootedGame game;
+    game::PlayerCharacter* hero = game.NewHeroOnTheFloor(c.cls);
+    ASSERT_TRUE(hero && hero->model);
+    EXPECT_EQ(dynamic_cast<game::RangerModel*>(hero->model.Get()) != nullptr, c.rangerModel);
+    EXPECT_TRUE(hero->GetComponent<game::CharacterSound>());
+    EXPECT_TRUE(hero->GetComponent<game::CharacterInfo>());
+    engine::Ref<game::EnemyCharacter> enemy = BootedGame::ANormalEnemy();
+    ASSERT_TRUE(enemy);
+    EXPECT_TRUE(enemy->GetComponent<game::CharacterSound>());
+  }
+}
+
+// A spawned enemy's minimap dot stays off while it wanders, shows in the enemy colour once the
+// hero's blow draws it into the fight, and goes off when it falls.
+TEST(FloorVisit, AnEnemysMinimapDotShowsWhileItFights) {
+  BootedGame game;
+  game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
+  ASSERT_TRUE(hero && hero->controller);
+  engine::Ref<game::EnemyCharacter> enemy = BootedGame::ANormalEnemy();
+  ASSERT_TRUE(enemy && enemy->Stats());
+  game::CharacterCombatMinimapMarker* dot = enemy->GetComponentInChildren<game::CharacterCombatMinimapMarker>(true);
+  ASSERT_TRUE(dot) << "the enemy has no minimap dot";
+  game.rt.StepFrames(2, kDelta);  // the copy's parts start
+  ASSERT_TRUE(dot->mesh);
+  EXPECT_EQ(dot->character.Get(), enemy.Get());
+  EXPECT_FALSE(enemy->inCombat);
+  EXPECT_FALSE(dot->mesh->enabled()) << "shown before any fight";
+  ASSERT_TRUE(game.PutInFrontOf(*hero, *enemy));
+  const int enemyHealth = enemy->Stats()->CurrentHealth();
+  ASSERT_TRUE(hero->Controller()->controls->AddNewAttackToQueued(game::InputEntryType::MELEE_ATTACK));
+  game.StepUntil([&] { return !enemy || enemy->Stats()->CurrentHealth() < enemyHealth; }, 100);
+  ASSERT_TRUE(enemy && enemy->inCombat);
+  EXPECT_TRUE(dot->mesh->enabled()) << "not shown in the fight";
+  ASSERT_TRUE(dot->mesh->material());
+  EXPECT_EQ(dot->mesh->material()->color(), dot->enemyColor);
+  enemy->ReceiveDamage(hero, 1.0e7f, 0, false, 0, game::AttackType::MELEE_ATTACK, game::AttackDamageType::PHYSICAL,
+                       nullptr, game::HitEffectType::RED);
+  game.rt.StepFrames(2, kDelta);
+  if (enemy) {
+    EXPECT_FALSE(dot->mesh->enabled()) << "a fallen enemy's dot stayed";
+  }
 }
 
 // A fight on the built floor: a spawned enemy keeps its stats (a copy of its template), the

@@ -14,6 +14,7 @@
 #include "engine/services/Files.h"
 #include "engine/services/PreferenceStore.h"
 #include "engine/services/Utf.h"
+#include "foundation/BuildSettings.h"
 #include "session/EncryptionUtils.h"
 #include "types/GamePrefKey.h"
 #include "session/tests/SessionScratch.h"
@@ -402,3 +403,48 @@ TEST_F(Preferences, PlayedTimeCountsRealSecondsSinceTheLastRefresh) {
 }
 
 }  // namespace
+
+// A key's stored names are kept from one runtime to the next only while the cipher is the same:
+// a runtime whose build settings name another key, vector or shift finds its own names, and an
+// entry stored under the earlier cipher's name is not read as its key.
+TEST(PreferenceKeys, ARuntimeOfAnotherCipherFindsItsOwnEntryNamesNotTheEarlierOnes) {
+  struct Case {
+    const char* setting;
+    std::string value;
+  } cases[] = {
+      {"save_cipher_key", std::string(64, 'a')},  // the older form's name changes
+      {"save_cipher_vector", std::string(32, '1')},
+      {"pref_shift", "3"},  // the current form's name changes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    std::u16string earlierCurrent, earlierOlder;
+    {
+      session_test::Scratch scratch;
+      engine::RuntimeOptions options;
+      options.persistentDataPath = scratch.path();
+      Runtime rt(std::move(options));
+      PutOlder("LEVEL", "5");
+      EXPECT_EQ(GamePrefs::LoadInt("LEVEL", 1), 5);  // both names of the key asked for
+      earlierCurrent = CurrentKey("LEVEL");
+      earlierOlder = OlderKey("LEVEL");
+    }
+    session_test::Scratch scratch;
+    engine::RuntimeOptions options;
+    options.persistentDataPath = scratch.path();
+    Runtime rt(std::move(options));
+    game::BuildSettings::Override(c.setting, c.value);  // forgotten when this runtime ends
+    const bool olderChanges = std::string(c.setting) != "pref_shift";
+    EXPECT_EQ(OlderKey("LEVEL") != earlierOlder, olderChanges);
+    EXPECT_EQ(CurrentKey("LEVEL") != earlierCurrent, !olderChanges);
+    // The earlier cipher's name of the changed form holds a value: this runtime does not read it.
+    Store().SetString(olderChanges ? earlierOlder : earlierCurrent, U("9"));
+    EXPECT_FALSE(GamePrefs::HasKey("LEVEL"));
+    EXPECT_EQ(GamePrefs::LoadInt("LEVEL", 1), 1);
+    // Its own names are found.
+    PutOlder("NEXT", "7");
+    EXPECT_EQ(GamePrefs::LoadInt("NEXT", 1), 7);
+    GamePrefs::SaveInt("NEXT", 8);
+    EXPECT_EQ(CurrentText("NEXT"), "8");
+  }
+}

@@ -11,6 +11,8 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "engine/Engine.h"
+#include "engine/draw/FrameDrawer.h"
+#include "engine/render/DrawnFrame.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +23,9 @@
 #include "session/HeadlessSession.h"
 #include "session/tests/BootedRuntime.h"
 #include "types/CustomScene.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/framework/tests/ScreenLayoutFaults.h"
 
 namespace {
@@ -35,13 +40,15 @@ struct Area {
 // Where on the screen, as shares of its width and height.
 enum class Region { TopLeft, TopCentre, TopRight, UpperRight, BottomRight, Middle };
 
-bool Inside(const Area& a, Region region, float w, float h) {
+// A phone's HUD fills the screen's height with the catalogue's 600 units: its highest skills
+// stand a little higher than a desktop's.
+bool Inside(const Area& a, Region region, float w, float h, bool phone) {
   switch (region) {
     case Region::TopLeft: return a.right <= w * 0.4f && a.bottom <= h * 0.3f;
     case Region::TopCentre: return a.left >= w * 0.3f && a.right <= w * 0.7f && a.bottom <= h * 0.3f;
     case Region::TopRight: return a.left >= w * 0.6f && a.bottom <= h * 0.3f;
     case Region::UpperRight: return a.left >= w * 0.6f && a.bottom <= h * 0.45f;
-    case Region::BottomRight: return a.left >= w * 0.5f && a.top >= h * 0.25f;
+    case Region::BottomRight: return a.left >= w * 0.5f && a.top >= h * (phone ? 0.2f : 0.25f);
     case Region::Middle: return a.left >= w * 0.25f && a.right <= w * 0.75f && a.top >= h * 0.2f && a.bottom <= h * 0.8f;
   }
   return false;
@@ -51,8 +58,8 @@ struct HudRects : session_test::BootedRuntime {
   HudRects() : BootedRuntime(kDelta) {}
   static bool Playing() { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; }
   // The desktop game: the HUD canvas takes the catalogue's desktop profile.
-  bool HeroOnTheFloor(game::CharacterClass cls) {
-    game::GameData::Instance().pcTest = true;
+  bool HeroOnTheFloor(game::CharacterClass cls, bool desktop = true) {
+    game::GameData::Instance().pcTest = desktop;
     if (game::SelectNewCharacter(game::GameData::Instance(), "Hero", cls, false)) return false;
     game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
     for (int i = 0; i < 2000 && !Playing(); ++i) rt.Step(kDelta);
@@ -71,12 +78,19 @@ struct HudRects : session_test::BootedRuntime {
       if (r->sceneObject().GetName() == name) return &r->sceneObject();
     return nullptr;
   }
+  static bool OnTheSheet(const engine::SceneObject& o) {
+    for (const engine::SceneObject* p = o.parentObject(); p; p = p->parentObject())
+      if (p->GetName() == "CharacterSheet") return true;
+    return false;
+  }
   // The object's rectangle on the screen, or nothing without one.
   bool AreaOf(const char* name, Area& out) const {
-    // Hidden ones too (a closed sheet's tabs, the quest button before a quest).
+    // Hidden ones too (a closed sheet's tabs, the quest button before a quest). A HUD part's name
+    // may come again on a page of the sheet (the message line and the character page's figures):
+    // the HUD's is the one meant then.
     const engine::ui::RectTransform* rect = nullptr;
     for (const auto* r : rt.FindAll<engine::ui::RectTransform>(true))
-      if (r->sceneObject().GetName() == name) rect = r;
+      if (r->sceneObject().GetName() == name && (!rect || !OnTheSheet(r->sceneObject()))) rect = r;
     if (!rect) return false;
     const engine::Rect r = engine::ui::RectTransformUtility::CanvasRect(*rect);
     const engine::Vec2 low = engine::ui::RectTransformUtility::ScreenPointOf(*rect, {r.x, r.y});
@@ -114,14 +128,17 @@ TEST(HudRects, EveryPartOfTheHudStandsWhereAPlayerLooksForItAtEveryScreenSize) {
   };
   const struct {
     int width, height;
-  } screens[] = {{1920, 1080}, {1280, 720}, {2560, 1080}, {1440, 1080}};
+    bool desktop;  // else a phone's HUD, by the catalogue's phone profile
+  } screens[] = {{1920, 1080, true}, {1280, 720, true}, {2560, 1080, true}, {1440, 1080, true},
+                 {2400, 1080, false}, {1600, 720, false}};
   for (const auto& screen : screens) {
-    SCOPED_TRACE(screen.width);
+    SCOPED_TRACE(std::to_string(screen.width) + (screen.desktop ? " desktop" : " phone"));
     HudRects game;
     game.Resize(screen.width, screen.height);
-    ASSERT_TRUE(game.HeroOnTheFloor(game::CharacterClass::RANGER));
+    ASSERT_TRUE(game.HeroOnTheFloor(game::CharacterClass::RANGER, screen.desktop));
     const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
     std::vector<std::pair<std::string, Area>> panels;
+    std::vector<std::pair<std::string, Area>> buttons;
     for (const auto& part : parts) {
       Area a{};
       ASSERT_TRUE(game.AreaOf(part.name, a)) << part.name << " has no rectangle";
@@ -129,9 +146,18 @@ TEST(HudRects, EveryPartOfTheHudStandsWhereAPlayerLooksForItAtEveryScreenSize) {
       EXPECT_GE(a.bottom - a.top, 8.0f) << part.name;
       EXPECT_TRUE(a.left >= -0.5f && a.top >= -0.5f && a.right <= w + 0.5f && a.bottom <= h + 0.5f)
           << part.name << " off the screen " << Str(a);
-      EXPECT_TRUE(Inside(a, part.region, w, h)) << part.name << " at " << Str(a);
+      EXPECT_TRUE(Inside(a, part.region, w, h, !screen.desktop)) << part.name << " at " << Str(a);
       if (part.region != Region::BottomRight && part.region != Region::Middle) panels.emplace_back(part.name, a);
+      if (part.region == Region::BottomRight) buttons.emplace_back(part.name, a);
     }
+    // Nor does a button of the catalogue stand over a panel (a phone's highest skills come near
+    // the top-right column).
+    for (const auto& [button, b] : buttons)
+      for (const auto& [panel, a] : panels) {
+        const bool apart = a.right <= b.left + 0.5f || b.right <= a.left + 0.5f || a.bottom <= b.top + 0.5f ||
+                           b.bottom <= a.top + 0.5f;
+        EXPECT_TRUE(apart) << button << " " << Str(b) << " over " << panel << " " << Str(a);
+      }
     // The panels and read-outs leave each other room.
     for (std::size_t i = 0; i < panels.size(); ++i)
       for (std::size_t j = i + 1; j < panels.size(); ++j) {
@@ -192,3 +218,72 @@ TEST(HudRects, TheSheetsTabsRunAcrossTheTopOverTheirPages) {
 }
 
 }  // namespace
+
+// Each page of the sheet and the quest window lays out its own parts: every control, text and
+// picture has a rectangle of its own inside its page, and no two controls of one page (a dialog
+// over the page is a page of its own) lie over each other.
+TEST(HudRects, EveryPageOfTheSheetLaysOutItsOwnParts) {
+  const struct {
+    const char* page;
+    const char* shows;  // a path below the page that must be laid out too
+  } pages[] = {
+      {"CharacterTabContent", "Strength/AddButton"},
+      {"CharacterTabContent", "InfoPanel/MagicFind"},
+      {"SkillsTabContent", "SelectedSkill/PlusButton"},
+      {"SkillsTabContent", "SkillSlots/SkillSlot5"},
+      {"QuestTabContent", "QuestDescription/Rewards/ItemReward2"},
+      {"InventoryTabContent", "Description/Equip"},
+      {"InventoryTabContent", "EnchantDialog/EnchantButton"},
+      {"InventoryTabContent", "DisenchantInsertBagDialog/InsertButton"},
+      {"QuestWindow", "ConfirmButton"},
+  };
+  HudRects game;
+  ASSERT_TRUE(game.HeroOnTheFloor(game::CharacterClass::MAGE));
+  game.Resize(1920, 1080);
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.page);
+    engine::SceneObject* page = const_cast<engine::SceneObject*>(game.Find(p.page));
+    ASSERT_NE(page, nullptr);
+    const engine::SceneObject* shown = game::layout::FindPath(*page, p.shows);
+    ASSERT_NE(shown, nullptr) << p.shows;
+    EXPECT_NE(shown->GetComponent<engine::ui::RectTransform>(), nullptr) << p.shows;
+    EXPECT_EQ(game::layout_test::PageFaults(*page), "");
+  }
+  EXPECT_FALSE(game.log.ContainsSubstring(engine::LogLevel::Error, "Layout: no"));
+}
+
+// The HUD's clear touch surfaces (the swipe zones, the camera-turn zone) take touches but are not
+// seen: drawn with the sheet open, the page's pixels are the same with and without them.
+TEST(HudRects, TheClearTouchZonesLeaveNoMarkOnAnOpenSheet) {
+  HudRects game;
+  game.Resize(1280, 720);
+  ASSERT_TRUE(game.HeroOnTheFloor(game::CharacterClass::WARDEN, false));
+  game::GuiManager& gui = game::GuiManager::Instance();
+  ASSERT_NE(gui.characterTabs.Get(), nullptr);
+  gui.characterTabs->ShowInventoryTab();
+  game.rt.StepFrames(2, kDelta);
+  engine::SceneObject* zones = nullptr;
+  for (auto* r : game.rt.FindAll<engine::ui::RectTransform>(true))
+    if (r->sceneObject().GetName() == "SwipeZones") zones = &r->sceneObject();
+  ASSERT_NE(zones, nullptr);
+  // Every zone shown, as the schemes that use them show one at a time.
+  for (const auto& zone : zones->childObjects()) zone->SetActive(true);
+  Area page{};
+  ASSERT_TRUE(game.AreaOf("InventoryTabContent", page));
+  const auto draw = [&] {
+    engine::draw::FrameDrawer::Current().DrawNow();
+    const engine::DrawnFrame& frame = engine::DrawnFrame::Current();
+    std::vector<std::uint32_t> pixels;
+    for (int y = static_cast<int>(page.top) + 2; y < static_cast<int>(page.bottom) - 2; y += 3)
+      for (int x = static_cast<int>(page.left) + 2; x < static_cast<int>(page.right) - 2; x += 3) pixels.push_back(frame.Pixel(x, y));
+    return pixels;
+  };
+  const std::vector<std::uint32_t> with = draw();
+  zones->SetActive(false);
+  const std::vector<std::uint32_t> without = draw();
+  ASSERT_EQ(with.size(), without.size());
+  ASSERT_FALSE(with.empty());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < with.size(); ++i) differing += with[i] != without[i] ? 1 : 0;
+  EXPECT_EQ(differing, 0u) << "of " << with.size() << " pixels of the page";
+}

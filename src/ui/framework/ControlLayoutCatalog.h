@@ -141,9 +141,11 @@ struct CatalogHudProfile {
   float pcDefaultMatch = 0;
   float pcUltrawideMatch = 0.5f;
 
-  // The HUD canvas size for a screen of `screen` pixels.
+  // The HUD canvas size for a screen of `screen` pixels. A phone's HUD keeps the whole reference
+  // box: scaled by the width alone, a screen wider than the reference's shape would be less high
+  // than the places measured up from its bottom (the skills above the attack button fell off the top).
   engine::Vec2 LogicalSize(bool pc, engine::Vec2 screen) const {
-    if (!pc) return HudCanvasProfile::LogicalSize(screen, mobileReference, mobileMatch);
+    if (!pc) return HudCanvasProfile::WholeLogicalSize(screen, mobileReference, mobileMatch);
     const float aspect = screen.y > 0 ? screen.x / screen.y : 0.0f;
     return HudCanvasProfile::LogicalSize(screen, pcReference,
                                          HudCanvasProfile::PcMatch(aspect, pcDefaultMatch, pcUltrawideMatch));

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/TomeLocalization.h"
 #include "ui/framework/CustomizeLayoutWindow.h"
+#include "ui/framework/LayoutHelpers.h"
 #include "ui/framework/ScreenRects.h"
 #include "ui/framework/UIKitHelpers.h"
 #include "ui/framework/UISwitchIconByControls.h"
@@ -17,11 +18,7 @@ namespace game {
 
 namespace {
 
-engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name) {
-  engine::SceneObject& object = engine::Runtime::Current().CreateObject(name);
-  object.transform().SetParent(&parent.transform(), false);
-  return object;
-}
+using layout::Child;
 
 engine::ui::RectTransform& Stretched(engine::SceneObject& parent, const std::string& name) {
   return AddStretchedRect(Child(parent, name));

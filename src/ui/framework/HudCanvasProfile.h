@@ -28,6 +28,12 @@ class HudCanvasProfile {
     const float factor = ScaleFactor(screen, reference, match);
     return {screen.x / factor, screen.y / factor};
   }
+  // As above, the factor never larger than the one that fits the whole reference on the screen.
+  static engine::Vec2 WholeLogicalSize(engine::Vec2 screen, engine::Vec2 reference, float match) {
+    if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return LogicalSize(screen, reference, match);
+    const float factor = std::min(ScaleFactor(screen, reference, match), std::min(screen.x / reference.x, screen.y / reference.y));
+    return {screen.x / factor, screen.y / factor};
+  }
 };
 
 }  // namespace game

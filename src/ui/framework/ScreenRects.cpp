@@ -150,4 +150,38 @@ void Column(engine::SceneObject& parent, std::initializer_list<const char*> path
   }
 }
 
+void Row(engine::SceneObject& parent, const std::vector<std::string>& paths, Box first, float gap) {
+  Box box = first;
+  for (const std::string& path : paths) {
+    if (engine::SceneObject* o = FindPath(parent, path.c_str())) {
+      Place(*o, box);
+    } else {
+      engine::Log::Error("Layout: no " + path + " below " + parent.GetName());
+    }
+    box.x += box.w + gap;
+  }
+}
+
+void Dialog(engine::SceneObject& dialog, Box box, std::initializer_list<const char*> texts,
+            std::initializer_list<const char*> buttons) {
+  constexpr float kMargin = 32.0f, kClose = 80.0f, kButtonH = 96.0f, kGap = 16.0f;
+  Place(dialog, box);
+  if (FindPath(dialog, "CloseButton")) PlaceAll(dialog, {{"CloseButton", {box.w - kClose - 12, 12, kClose, kClose}}});
+  // The texts share the room between the close button's row and the buttons.
+  const float top = kMargin + kClose * 0.5f, bottom = box.h - kMargin - kButtonH - kGap;
+  const float count = static_cast<float>(texts.size());
+  const float h = texts.size() ? std::min(120.0f, (bottom - top - kGap * (count - 1)) / count) : 0;
+  float y = top;
+  for (const char* text : texts) {
+    PlaceAll(dialog, {{text, {kMargin, y, box.w - 2 * kMargin - kClose, h}}});
+    y += h + kGap;
+  }
+  if (buttons.size() == 0) return;
+  const float n = static_cast<float>(buttons.size());
+  const float w = std::min(360.0f, (box.w - 2 * kMargin - kGap * (n - 1)) / n);
+  const float rowW = w * n + kGap * (n - 1);
+  std::vector<std::string> row(buttons.begin(), buttons.end());
+  Row(dialog, row, {(box.w - rowW) * 0.5f, box.h - kMargin - kButtonH, w, kButtonH}, kGap);
+}
+
 }  // namespace game::layout

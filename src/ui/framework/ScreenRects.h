@@ -6,6 +6,8 @@
 // becomes the engine's rectangle anchored at the parent's centre, so that it keeps its place in the
 // design area; `PinToSide` anchors one to the parent's left or right edge instead.
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -66,5 +68,13 @@ engine::SceneObject* FindPath(engine::SceneObject& root, const char* path);
 // A column of rows, one below the other from `top`, each `w` x `h`, centred in the parent.
 void Column(engine::SceneObject& parent, std::initializer_list<const char*> paths, float top, float w, float h,
             float gap);
+
+// `paths` side by side below `parent`, the first at `first`, each next one `gap` to the right of the last.
+void Row(engine::SceneObject& parent, const std::vector<std::string>& paths, Box first, float gap);
+
+// A dialog at `box` in its parent: its close button (when it has one) in the top-right corner,
+// its `texts` one under the other from the top, its `buttons` side by side along the bottom.
+void Dialog(engine::SceneObject& dialog, Box box, std::initializer_list<const char*> texts,
+            std::initializer_list<const char*> buttons);
 
 }  // namespace game::layout

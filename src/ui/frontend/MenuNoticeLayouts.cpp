@@ -14,7 +14,7 @@
 #include "ui/frontend/MainMenuScript.h"
 #include "ui/frontend/MenuNotices.h"
 #include "ui/frontend/NewUpdateAvailableDialog.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
 
 namespace game {
 

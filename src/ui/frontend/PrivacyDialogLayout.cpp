@@ -12,7 +12,7 @@
 #include "ui/frontend/ConsentDialogs.h"
 #include "ui/frontend/FrontEndLayout.h"
 #include "ui/frontend/MainMenuScript.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
 
 namespace game {
 

@@ -30,7 +30,7 @@
 #include "ui/frontend/UIResolutionScript.h"
 #include "ui/frontend/UISettingsScript.h"
 #include "ui/frontend/UIWindowModeScript.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
 
 namespace game {
 

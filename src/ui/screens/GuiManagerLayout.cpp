@@ -12,7 +12,7 @@
 #include "foundation/GizmoObject.h"
 #include "ui/framework/UIKitHelpers.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
 
 namespace game {
 

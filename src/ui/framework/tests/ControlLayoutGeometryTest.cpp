@@ -95,9 +95,18 @@ TEST(HudCanvasProfile, ScaleFactorMatchAndLogicalSize) {
   EXPECT_FLOAT_EQ(HudCanvasProfile::PcMatch(21.0f / 9.0f, 0.1f, 0.9f), 0.9f);
 
   const game::CatalogHudProfile profile;
+  // A phone wider than the reference's shape keeps the whole 800 x 600 box (by the width alone it
+  // would be 800 x 360, less high than the places measured up from the bottom); one narrower
+  // keeps it too, by its width; one of the reference's shape is the reference.
   const Vec2 phone = profile.LogicalSize(false, {2400, 1080});
-  EXPECT_FLOAT_EQ(phone.x, 800);
-  EXPECT_FLOAT_EQ(phone.y, 360);
+  EXPECT_FLOAT_EQ(phone.x, 2400.0f / 1.8f);
+  EXPECT_FLOAT_EQ(phone.y, 600);
+  const Vec2 narrow = profile.LogicalSize(false, {1000, 1000});
+  EXPECT_FLOAT_EQ(narrow.x, 800);
+  EXPECT_FLOAT_EQ(narrow.y, 800);
+  const Vec2 tablet = profile.LogicalSize(false, {2048, 1536});
+  EXPECT_FLOAT_EQ(tablet.x, 800);
+  EXPECT_FLOAT_EQ(tablet.y, 600);
   const Vec2 ultrawide = profile.LogicalSize(true, {2560, 1080});
   EXPECT_NEAR(ultrawide.x, 2560 / std::sqrt(2 * 1.40625f), 1e-2f);
   EXPECT_FLOAT_EQ(profile.LogicalSize(true, {1920, 1080}).x, 1280);

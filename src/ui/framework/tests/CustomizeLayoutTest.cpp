@@ -129,6 +129,7 @@ struct EditorWorld {
   }
   static game::ControlLayoutCatalog Catalog() {
     game::ControlLayoutCatalog c;
+    c.hud.mobileReference = {800, 360};  // the phone's own shape: three pixels a unit
     c.leftSafeAreaShift = 0;
     c.rightSafeAreaShift = 0;
     game::CatalogScheme scheme;

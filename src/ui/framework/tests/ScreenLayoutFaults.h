@@ -2,16 +2,18 @@
 // The faults of a laid-out screen, read through the engine's rectangles: a control (a selectable)
 // without a rectangle, an empty one, one outside the screen, two on one page lying over each other
 // (a control and its own parts excepted). A page is a dialog, a window, a form, a settings
-// page, a navigation dialog or a scroll view; the controls in a scroll view's content may run past the
+// page, one of the bags' panels, a navigation dialog or a scroll view; the controls in a scroll view's content may run past the
 // screen.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "ui/framework/UINavigationWidgets.h"
 
 namespace game::layout_test {
@@ -26,6 +28,7 @@ inline bool IsPage(const engine::SceneObject& o) {
   const std::string& n = o.GetName();
   return n.find("Dialog") != std::string::npos || n.find("Window") != std::string::npos ||
          n.find("Form") != std::string::npos || n.find("Settings") != std::string::npos ||
+         n.rfind("Panel ", 0) == 0 ||  // one bag's slots: the bags' panels take turns at one place
          o.GetComponent<UINavigationDialogParent>() ||
          o.GetComponent<engine::ui::ScrollRect>();
 }
@@ -99,6 +102,42 @@ inline std::string LayoutFaults(const engine::SceneObject& canvas) {
       if (Overlap(r, d.rect)) faults += "  overlap: " + PathOf(*c.object) + " " + Str(r) + " and " + PathOf(*d.object) + " " + Str(d.rect) + "\n";
     }
   }
+  return faults;
+}
+
+// The faults of a page laid out inside its parent (a tab's page, a window): the controls' faults
+// above, measured against the page's own rectangle, and every text and picture below it that
+// neither has a rectangle of its own nor is a part of a control (a button's label lies over the
+// button) or lies outside the page. A row a list makes from its template is the list's.
+inline void CollectParts(const engine::SceneObject& page, const engine::SceneObject& o, const engine::Rect& bounds,
+                         std::string& faults) {
+  for (const auto& child : o.childObjects()) {
+    const engine::SceneObject& c = *child;
+    if (c.GetComponent<engine::ui::ScrollRect>()) continue;  // its content scrolls past its rectangle
+    const bool part = c.GetComponent<engine::ui::Text>() || c.GetComponent<engine::ui::Image>() ||
+                      c.GetComponent<engine::ui::Selectable>();
+    const bool ofAControl = o.GetComponentInParent<engine::ui::Selectable>(true) != nullptr && &o != &page;
+    const auto* rect = c.GetComponent<engine::ui::RectTransform>();
+    if (part && !ofAControl) {
+      if (!rect) {
+        faults += "  not laid out: " + PathOf(c) + "\n";
+      } else {
+        const engine::Rect r = engine::ui::RectTransformUtility::CanvasRect(*rect);
+        if (r.width < 1 || r.height < 1) faults += "  empty: " + PathOf(c) + " " + Str(r) + "\n";
+        if (r.x < bounds.x - 0.5f || r.y < bounds.y - 0.5f || r.x + r.width > bounds.x + bounds.width + 0.5f ||
+            r.y + r.height > bounds.y + bounds.height + 0.5f)
+          faults += "  outside its page: " + PathOf(c) + " " + Str(r) + "\n";
+      }
+    }
+    CollectParts(page, c, bounds, faults);
+  }
+}
+
+inline std::string PageFaults(const engine::SceneObject& page) {
+  std::string faults = LayoutFaults(page);
+  const auto* rect = page.GetComponent<engine::ui::RectTransform>();
+  if (!rect) return faults;
+  CollectParts(page, page, engine::ui::RectTransformUtility::CanvasRect(*rect), faults);
   return faults;
 }
 

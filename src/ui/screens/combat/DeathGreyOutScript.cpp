@@ -9,7 +9,7 @@
 #include "platform/scheduler/Scheduler.h"
 #include "session/GameManager.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
 #include "ui/screens/combat/LowHealthScript.h"
 #include "world/MobilePostProcessing.h"
 

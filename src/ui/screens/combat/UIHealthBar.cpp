@@ -14,7 +14,7 @@
 #include "types/CustomConstants.h"
 #include "ui/framework/UIKitHelpers.h"
 #include "ui/screens/hud/HudStatusScripts.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
 #include "ui/screens/combat/UIDamagePopUp.h"
 
 namespace game {

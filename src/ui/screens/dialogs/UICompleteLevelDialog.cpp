@@ -26,7 +26,7 @@
 #include "types/CustomConstants.h"
 #include "types/CustomScene.h"
 #include "types/GamePrefKey.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
 #include "ui/screens/ScreenSeams.h"
 
 namespace game {

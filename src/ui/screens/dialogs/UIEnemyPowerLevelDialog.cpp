@@ -14,7 +14,7 @@
 #include "session/GameData.h"
 #include "stats/CharacterStats.h"
 #include "stats/RPGConst.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
 
 namespace game {
 

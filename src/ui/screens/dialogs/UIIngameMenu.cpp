@@ -30,7 +30,7 @@
 #include "ui/frontend/SettingsWindowFlow.h"
 #include "ui/frontend/SettingsWindowLayout.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
 #include "ui/screens/hud/MoneyScripts.h"
 #include "ui/screens/ScreenSeams.h"
 #include "ui/screens/dialogs/UICompleteLevelDialog.h"

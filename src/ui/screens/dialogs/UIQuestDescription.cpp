@@ -14,7 +14,8 @@
 #include "items/CustomItem.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/screens/inventory/InventoryRules.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/screens/inventory/UIItemDescription.h"
 
 namespace game {
@@ -363,6 +364,30 @@ UIQuestDescription& AddQuestDescription(engine::SceneObject& parent, UIItemDescr
   return description;
 }
 
+void LayOutQuestDescription(engine::SceneObject& description, layout::Box box) {
+  const float w = box.w, half = (box.w - 20) * 0.5f;
+  layout::Place(description, box);
+  // The rewards to take now and those a later step gives are never shown together; each keeps a
+  // row of its own all the same.
+  layout::PlaceAll(description, {{"Title", {0, 0, w, 56}},
+                                 {"Description", {0, 64, w, 190}},
+                                 {"DescriptionCompleted", {0, 64, w, 190}},
+                                 {"ObjectivesProgress", {0, 262, w, 80}},
+                                 {"ExperienceRow", {0, 350, half, 48}},
+                                 {"ExperienceRow/Experience", {0, 0, half, 48}},
+                                 {"MoneyRow", {half + 20, 350, half, 48}},
+                                 {"MoneyRow/Money", {0, 0, half, 48}},
+                                 {"WillChooseReward", {0, 406, w, 40}},
+                                 {"WillGetOneReward", {0, 406, w, 40}},
+                                 {"ChooseReward", {0, 406, w, 40}},
+                                 {"Rewards", {0, 454, w, 130}},
+                                 {"Rewards/ItemReward1", {0, 0, half, 130}},
+                                 {"Rewards/ItemReward2", {half + 20, 0, half, 130}},
+                                 {"FutureRewards", {0, 592, w, 130}},
+                                 {"FutureRewards/FutureItemReward1", {0, 0, half, 130}},
+                                 {"FutureRewards/FutureItemReward2", {half + 20, 0, half, 130}}});
+}
+
 UIQuestList& AddQuestJournal(engine::SceneObject& page) {
   engine::SceneObject& itemObject = layout::Child(page, "QuestItemDescription");
   UIItemDescription& item = itemObject.AddComponent<UIItemDescription>();
@@ -375,6 +400,9 @@ UIQuestList& AddQuestJournal(engine::SceneObject& page) {
   engine::SceneObject& back = layout::Child(page, "QuestsButton");
   back.SetActive(false);
   list.questsButton = &back;
+  // The quests' list on the left, the picked one on the right.
+  layout::PlaceAll(page, {{"QuestList", {40, 24, 420, 720}}, {"QuestList/Rows", {0, 0, 420, 720}}});
+  LayOutQuestDescription(list.questDescription->sceneObject(), {500, 24, 740, 722});
   return list;
 }
 

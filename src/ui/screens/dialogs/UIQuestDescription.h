@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "types/QuestId.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/screens/sheet/OnScreenWatch.h"
 #include "world/QuestManager.h"
@@ -147,6 +148,9 @@ class UIQuestSelectableSlot : public UINavigationButton {
 // A quest description with its reward rows and the four reward slots, under `parent`; a chosen
 // reward is shown in `itemDescription`.
 UIQuestDescription& AddQuestDescription(engine::SceneObject& parent, UIItemDescription* itemDescription);
+// Lays a description's parts out at `box` in its parent: the title, the texts, the experience and
+// money rows, the reward notes and the two rows of reward slots.
+void LayOutQuestDescription(engine::SceneObject& description, layout::Box box);
 // The journal on the sheet's quest page: the list of started and finished quests with the selected
 // quest's description and the item description a reward opens.
 UIQuestList& AddQuestJournal(engine::SceneObject& page);

@@ -1,11 +1,14 @@
 #include "ui/screens/dialogs/UIQuestWindow.h"
 
+#include "engine/draw/CanvasOrder.h"
+#include "engine/ui/Image.h"
 #include "foundation/TomeLocalization.h"
 #include "player/InputManager.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/inventory/InventoryRules.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/screens/inventory/UIItemDescription.h"
 #include "ui/screens/dialogs/UIQuestDescription.h"
 #include "world/TipManager.h"
@@ -98,6 +101,23 @@ UIQuestWindow& AddQuestWindow(engine::SceneObject& parent) {
   layout::ChildWith<engine::ui::Button>(o, "CloseButton").onClick.Add([] {
     if (GuiManager* gui = GuiManager::InstanceIfSet()) gui->HideQuestWindow();
   });
+  // A screen of its own over the HUD (under the pause menu): the headers across the top, the
+  // quest below them, the reward item's description and the two buttons on the right.
+  layout::ScreenCanvas(o);
+  if (auto* fit = o.GetComponent<layout::ScreenCanvasFit>()) fit->expand = true;
+  engine::draw::MarkUiRoot(o, 2);
+  // Its own backdrop, drawn first: the window is a screen of its own, not a dialog on one.
+  engine::SceneObject& backdrop = layout::Child(o, "Backdrop");
+  backdrop.transform().SetSiblingIndex(0);
+  backdrop.AddComponent<engine::ui::Image>().color = {0.08f, 0.09f, 0.12f, 0.94f};
+  layout::PlaceAll(o, {{"Backdrop", {280, 72, 1360, 948}},
+                       {"Header1", {320, 100, 1280, 56}},
+                       {"Header2", {320, 160, 1280, 44}},
+                       {"Header3", {320, 208, 1280, 44}},
+                       {"ItemDescription", {1240, 260, 360, 500}},
+                       {"ConfirmButton", {1240, 790, 360, 96}},
+                       {"CloseButton", {1240, 900, 360, 96}}});
+  LayOutQuestDescription(window.description->sceneObject(), {320, 260, 900, 722});
   return window;
 }
 

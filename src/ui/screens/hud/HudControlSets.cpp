@@ -24,7 +24,8 @@
 #include "ui/framework/ControlLayoutCatalog.h"
 #include "ui/framework/ControlSchemeButtonLayout.h"
 #include "ui/framework/ControlSchemeRuntime.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/screens/hud/UIButtonAction.h"
 
 namespace game {
@@ -99,6 +100,10 @@ GridJoystick& AddStick(engine::SceneObject& parent, const StickLook& look, Vec2 
 // when the player moved the movement controls to the right).
 GridJoystick& AddZone(engine::SceneObject& zones, const StickLook& look, Vec2 half) {
   GridJoystick& stick = AddStick(zones, look, {half.x, 2 * half.y});
+  // A zone is a clear touch surface: no idle stick marks its middle (over an open sheet it stood
+  // as a white box); the stick's background and handle still come under the finger.
+  if (engine::SceneObject* idle = layout::FindPath(stick.sceneObject(), GridJoystick::DisabledJoystickName))
+    if (auto* image = idle->GetComponent<engine::ui::Image>()) image->color = {1, 1, 1, 0};
   RectTransform& rect = *stick.GetComponent<RectTransform>();
   rect.SetAnchoredPosition({half.x / 2, 0});
   stick.sceneObject().SetActive(false);

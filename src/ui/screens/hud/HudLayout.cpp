@@ -28,7 +28,7 @@
 #include "ui/screens/hud/InfoPanelScript.h"
 #include "ui/screens/hud/MapLayout.h"
 #include "ui/screens/inventory/InventoryWindowLayout.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
 #include "ui/screens/hud/MoneyScripts.h"
 #include "ui/screens/hud/QuestPanelScript.h"
 #include "ui/screens/hud/UIButtonAction.h"

@@ -29,19 +29,6 @@ void HudCanvas(engine::SceneObject& root) {
   if (auto* fit = root.GetComponent<layout::ScreenCanvasFit>()) fit->expand = true;
 }
 
-// `names` side by side from `x`, each `w` x `h` below `parent`, the row's top at `y`.
-void Row(engine::SceneObject& parent, const std::vector<std::string>& names, Box first, float gap) {
-  Box box = first;
-  for (const std::string& name : names) {
-    if (engine::SceneObject* o = layout::FindPath(parent, name.c_str())) {
-      layout::Place(*o, box);
-    } else {
-      engine::Log::Error("Layout: no " + name + " below " + parent.GetName());
-    }
-    box.x += box.w + gap;
-  }
-}
-
 // Every child of `parent`, each over the whole of it (the parts of a bar or a badge).
 void Fill(engine::SceneObject& parent, const char* path) {
   engine::SceneObject* o = layout::FindPath(parent, path);
@@ -92,7 +79,7 @@ void PlaceHudPanels(engine::SceneObject& hud) {
   if (engine::SceneObject* strip = layout::FindPath(hud, "PlayerEffects")) {
     std::vector<std::string> slots;
     for (const auto& child : strip->childObjects()) slots.push_back(child->GetName());
-    Row(*strip, slots, {0, 0, 48, 56}, 8);
+    layout::Row(*strip, slots, {0, 0, 48, 56}, 8);
     for (const std::string& slot : slots) Fill(*strip, slot.c_str());
   }
 }
@@ -116,7 +103,7 @@ void PlaceCharacterSheet(engine::SceneObject& sheet) {
   const std::vector<std::string> tabs = {"InventoryTab", "CharacterTab", "SkillsTab", "InAppTab",
                                          "QuestTab",     "ShopTab",      "MapTab",    "LootTab"};
   const float stripW = static_cast<float>(tabs.size()) * (kTabW + kTabGap) - kTabGap;
-  Row(sheet, tabs, {(kReferenceWidth - stripW) * 0.5f, kTabTop, kTabW, kTabH}, kTabGap);
+  layout::Row(sheet, tabs, {(kReferenceWidth - stripW) * 0.5f, kTabTop, kTabW, kTabH}, kTabGap);
   for (const std::string& tab : tabs) {
     const std::string page = tab + "Content";
     layout::PlaceAll(sheet, {{page.c_str(), layout::Centred(kReferenceWidth, kPageTop, kPageW, kPageH)}});

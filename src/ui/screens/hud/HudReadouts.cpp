@@ -15,7 +15,7 @@
 #include "types/CustomConstants.h"
 #include "types/GamePrefKey.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
 
 namespace game {
 

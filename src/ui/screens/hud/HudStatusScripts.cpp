@@ -12,7 +12,7 @@
 #include "stats/Health.h"
 #include "stats/PlayerStats.h"
 #include "ui/framework/TweenScaleObject.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
 
 namespace game {
 

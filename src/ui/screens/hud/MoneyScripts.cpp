@@ -20,7 +20,7 @@
 #include "session/GameManager.h"
 #include "types/CustomConstants.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "session/GameManager.h"
 #include "ui/screens/hud/InfoPanelScript.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
 #include "world/QuestManager.h"
 #include "world/TipManager.h"
 

@@ -9,7 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/screens/inventory/UIBuyDialogs.h"
 #include "ui/screens/inventory/UIInventorySlot.h"
 #include "ui/screens/inventory/UIItemDescription.h"
@@ -227,6 +228,30 @@ void LayOut(UIInventoryWindow& window, engine::SceneObject& page) {
     for (const engine::Ref<UIInventorySlot>& slot : panel->slots) slots.push_back(&slot->sceneObject());
     LayGrid(panel->sceneObject(), kPanelCentre, slots, 5);
   }
+  // Under the slots: the picked item's description with its buttons in a row.
+  layout::PlaceAll(page, {{"Description", {340, 600, 920, 160}},
+                          {"Description/Sell", {0, 64, 218, 88}},
+                          {"Description/Equip", {234, 64, 218, 88}},
+                          {"Description/Unequip", {468, 64, 218, 88}},
+                          {"Description/Take", {702, 64, 218, 88}}});
+  // The dialogs over the middle of the page: the unlock's price, the enchants with the target
+  // item between the added and removed scrolls, the bag choices.
+  constexpr layout::Box kDialogBox{240, 134, 800, 500};
+  for (const char* dialog : {"Unlock", "NotEnoughGems"})
+    if (engine::SceneObject* o = layout::FindPath(page, dialog)) layout::Place(*o, kDialogBox);
+  for (const char* dialog : {"EnchantDialog", "DisenchantDialog"}) {
+    engine::SceneObject* o = layout::FindPath(page, dialog);
+    if (!o) continue;
+    layout::Dialog(*o, {140, 84, 1000, 600}, {}, {"EnchantButton"});
+    layout::PlaceAll(*o, {{"SingleBackground", {0, 0, 1000, 600}},
+                          {"DualBackground", {0, 0, 1000, 600}},
+                          {"AddedLeft", {20, 24, 300, 420}},
+                          {"Target", {340, 24, 300, 420}},
+                          {"AddedCenter", {660, 100, 300, 344}},
+                          {"RemovedRight", {660, 100, 300, 344}}});
+  }
+  for (const char* dialog : {"EquipInsertBagDialog", "EnchantInsertBagDialog", "DisenchantInsertBagDialog"})
+    if (engine::SceneObject* o = layout::FindPath(page, dialog)) layout::Dialog(*o, kDialogBox, {}, {"ConfirmButton", "InsertButton"});
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "items/PlayerEquipment.h"
 #include "items/SellAllRule.h"
 #include "ui/framework/UINavigationManager.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/inventory/InventoryRules.h"
 #include "ui/screens/TutorialPointer.h"

@@ -1,6 +1,8 @@
 #include "ui/screens/sheet/CharacterSheetPages.h"
 
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "combat/PlayerSkills.h"
 #include "engine/Engine.h"
@@ -21,7 +23,7 @@
 #include "ui/framework/ScreenRects.h"
 #include "ui/framework/TextWidgets.h"
 #include "ui/framework/UINavigationWidgets.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
 #include "ui/screens/sheet/UIInfoPanel.h"
 #include "ui/screens/sheet/UISkillsMeleeButton.h"
 #include "ui/screens/inventory/UIBuyDialogs.h"
@@ -45,6 +47,9 @@ void Bind(engine::ui::Button& button, T& target, void (T::*action)()) {
   });
 }
 
+// A dialog over the middle of a sheet's page (1280 x 768).
+constexpr layout::Box kDialogBox{240, 134, 800, 500};
+
 engine::SceneObject& Inactive(engine::SceneObject& parent, const char* name) {
   engine::SceneObject& object = Child(parent, name);
   object.SetActive(false);
@@ -57,6 +62,7 @@ UINotEnoughGemsDialog& AddNotEnoughGemsDialog(engine::SceneObject& page) {
   Bind<UINotEnoughGemsDialog>(ChildWith<UINavigationButton>(noGems.sceneObject(), "GetMoreGemsButton"), noGems,
                               &UINotEnoughGemsDialog::GetMoreGems);
   Bind<UIDialogBase>(ChildWith<UINavigationButton>(noGems.sceneObject(), "CloseButton"), noGems, &UIDialogBase::Hide);
+  layout::Dialog(noGems.sceneObject(), kDialogBox, {}, {"GetMoreGemsButton"});
   return noGems;
 }
 
@@ -68,6 +74,7 @@ UIBuyDescriptionDialog& AddPriceDialog(engine::SceneObject& page, const char* na
   dialog.price = &ChildWith<engine::ui::Text>(dialog.sceneObject(), "Price");
   Bind<Owner>(ChildWith<UINavigationButton>(dialog.sceneObject(), "BuyButton"), owner, confirm);
   Bind<UIDialogBase>(ChildWith<UINavigationButton>(dialog.sceneObject(), "CloseButton"), dialog, &UIDialogBase::Hide);
+  layout::Dialog(dialog.sceneObject(), kDialogBox, {"Price"}, {"BuyButton"});
   return dialog;
 }
 
@@ -79,10 +86,12 @@ void LeadToGoldOrAd(UIBuyDescriptionDialog& price, engine::SceneObject& goldOrAd
         if (UIBuyDescriptionDialog* p = price.Get()) p->Hide();
         if (engine::SceneObject* o = goldOrAd.Get()) o->SetActive(true);
       });
+  layout::Dialog(price.sceneObject(), kDialogBox, {"Price"}, {"BuyButton", "GoldOrAdButton"});
 }
 
-// The texts and the cancel button of an ad connection.
-void AddConnectionTexts(AdConnectionDialogBase& connection) {
+// The texts and the cancel button of an ad connection, laid out at `box` (with `more` texts of
+// the caller's).
+void AddConnectionTexts(AdConnectionDialogBase& connection, layout::Box box, std::initializer_list<const char*> more = {}) {
   engine::SceneObject& object = connection.sceneObject();
   connection.connectionText = &ChildWith<engine::ui::Text>(object, "ConnectionText");
   connection.dotsText = &ChildWith<engine::ui::Text>(object, "DotsText");
@@ -92,6 +101,12 @@ void AddConnectionTexts(AdConnectionDialogBase& connection) {
   UINavigationButton& button = cancel.AddComponent<UINavigationButton>();
   connection.cancelButton = &button;
   Bind<AdConnectionDialogBase>(button, connection, &AdConnectionDialogBase::HideAdConnectionDialog);
+  if (more.size() == 0) {
+    layout::Dialog(object, box, {"ConnectionText", "DotsText", "FailureText", "SuccessText"}, {"CancelButton"});
+  } else {
+    layout::Dialog(object, box, {"ConnectionText", "DotsText", "FailureText", "SuccessText", *more.begin()},
+                   {"CancelButton"});
+  }
 }
 
 void AddRowTemplate(UIShopList& list, engine::SceneObject& page) {
@@ -185,12 +200,46 @@ void AddStatResetDialogs(UIStatsPanel& panel, engine::SceneObject& page) {
   Bind<UIRewardedAdDialog>(watch, offer, &UIRewardedAdDialog::ReloadWatchAd);
   Bind<UIRewardedAdDialog>(ChildWith<UINavigationButton>(offer.sceneObject(), "CloseButton"), offer,
                            &UIRewardedAdDialog::HideRewardedAdDialog);
-  UIAdConnectionDialog& connection = Inactive(page, "ResetStatsAdConnection").AddComponent<UIAdConnectionDialog>();
+  UIAdConnectionDialog& connection = Inactive(page, "ResetStatsAdConnectionDialog").AddComponent<UIAdConnectionDialog>();
   connection.parent = parent;
   connection.rewardedAdDialog = &offer;
   offer.adConnectionDialog = &connection;
-  AddConnectionTexts(connection);
+  AddConnectionTexts(connection, kDialogBox);
+  layout::Dialog(offer.sceneObject(), kDialogBox, {"Money", "RewardedAdText"}, {"BuyButton", "WatchAdButton"});
+  layout::Place(*panel.unusableItemsDialog, kDialogBox);
   LeadToGoldOrAd(price, offer.sceneObject());
+}
+
+}  // namespace
+
+namespace {
+
+// The attributes in a column on the left, each with its value, its explanation's button and its
+// add button; the reset under them; the hero's figures in a column on the right.
+void LayOutStatsPage(engine::SceneObject& page) {
+  constexpr float kLineW = 560, kLineH = 96, kLinePitch = 112;
+  layout::PlaceAll(page, {{"PointsToSpend", {40, 24, kLineW, 64}}, {"ResetStatsButton", {40, 570, kLineW, 96}}});
+  float y = 112;
+  for (const char* line : {"Strength", "Dexterity", "Vitality", "Intelligence"}) {
+    engine::SceneObject* row = layout::FindPath(page, line);
+    if (!row) continue;
+    layout::Place(*row, {40, y, kLineW, kLineH});
+    // The explanation opens under its line, over the next one.
+    layout::PlaceAll(*row, {{"Value", {0, 0, 300, kLineH}},
+                            {"InfoButton", {320, 8, 80, 80}},
+                            {"AddButton", {470, 8, 80, 80}},
+                            {"Tooltip", {0, kLineH, kLineW, 72}},
+                            {"Tooltip/Text", {8, 4, kLineW - 16, 64}}});
+    y += kLinePitch;
+  }
+  engine::SceneObject* info = layout::FindPath(page, "InfoPanel");
+  if (!info) return;
+  layout::Place(*info, {660, 24, 580, 720});
+  layout::Column(*info, {"PlayerName", "PlayerClass", "Level", "Health", "Energy", "MeleeDamage", "RangedDamageLabel",
+                         "RangedDamage", "Armor", "CriticalChance", "MagicResistance", "Dodge", "Physical", "MagicFind",
+                         "GoldFind", "ExperiencePanel", "NextLevelPanel"},
+                 0, 580, 38, 4);
+  layout::PlaceAll(*info, {{"ExperiencePanel/Experience", {0, 0, 580, 38}}, {"NextLevelPanel/NextLevel", {0, 0, 580, 38}}});
 }
 
 }  // namespace
@@ -246,6 +295,7 @@ UIStatsPanel& AddStatsPanel(engine::SceneObject& page) {
   Bind<UIStatsPanel>(resetButton, panel, &UIStatsPanel::DialogResetShow);
   AddStatResetDialogs(panel, page);
   AddInfoPanel(page);
+  LayOutStatsPage(page);
   return panel;
 }
 
@@ -375,10 +425,10 @@ void AddSkillResetDialogs(UISkillsPanel& panel, engine::SceneObject& page) {
   ChildWith<UINavigationButton>(object, "CloseButton").onClick.Add([goldRef] {
     if (UIResetSkillsDialog* d = goldRef.Get()) d->sceneObject().SetActive(false);
   });
-  UIAdConnectionSkills& connection = Inactive(page, "ResetSkillsAdConnection").AddComponent<UIAdConnectionSkills>();
+  UIAdConnectionSkills& connection = Inactive(page, "ResetSkillsAdConnectionDialog").AddComponent<UIAdConnectionSkills>();
   connection.parent = &panel;
   connection.dialog = &gold;
-  AddConnectionTexts(connection);
+  AddConnectionTexts(connection, kDialogBox);
   UINavigationButton& watch = ChildWith<UINavigationButton>(object, "WatchAdButton");
   gold.watchAddButton = &watch;
   watch.onClick.Add([connectionRef = engine::Ref<UIAdConnectionSkills>(&connection)] {
@@ -387,7 +437,57 @@ void AddSkillResetDialogs(UISkillsPanel& panel, engine::SceneObject& page) {
     c->sceneObject().SetActive(true);
     c->ShowDialog();
   });
+  layout::Dialog(object, kDialogBox, {"Money"}, {"BuyButton", "WatchAdButton"});
   LeadToGoldOrAd(price, object);
+}
+
+// The tree's four rows of four on the left with the points under them, the picked skill on the
+// right, the melee slot and the five slots along the bottom, the reset in the bottom-right.
+void LayOutSkillsPage(engine::SceneObject& page) {
+  constexpr float kIcon = 112, kPitch = 130;
+  layout::PlaceAll(page, {{"Tree", {40, 20, 4 * kPitch, 4 * kPitch}},
+                          {"PointsPanel", {40, 556, 520, 48}},
+                          {"PointsPanel/PointsBox", {0, 0, 520, 48}},
+                          {"PointsPanel/PointsBox/Points", {0, 0, 520, 48}},
+                          {"SelectedSkill", {640, 20, 600, 510}},
+                          {"SelectedSkill/Icon", {0, 0, 100, 100}},
+                          {"SelectedSkill/Name", {120, 0, 480, 50}},
+                          {"SelectedSkill/Rank", {120, 50, 480, 50}},
+                          {"SelectedSkill/Description", {0, 110, 600, 90}},
+                          {"SelectedSkill/RequiredLevel", {0, 205, 290, 40}},
+                          {"SelectedSkill/RequiredSkill", {310, 205, 290, 40}},
+                          {"SelectedSkill/Cooldown", {0, 250, 290, 40}},
+                          {"SelectedSkill/Energy", {310, 250, 290, 40}},
+                          {"SelectedSkill/Status", {0, 295, 600, 40}},
+                          {"SelectedSkill/RankScroll", {0, 340, 600, 60}},
+                          {"SelectedSkill/RankScroll/RankDescription", {0, 0, 600, 60}},
+                          {"SelectedSkill/PlusButton", {0, 414, 290, 96}},
+                          {"SelectedSkill/SelectButton", {310, 414, 290, 96}},
+                          {"SlotSelection", {640, 20, 600, 510}},
+                          {"SlotSelection/CloseButton", {520, 0, 80, 80}},
+                          {"Hint", {640, 544, 600, 60}},
+                          {"MeleeSlot", {40, 656, 90, 90}},
+                          {"MeleeSlot/MeleeButton", {0, 0, 90, 90}},
+                          {"SkillSlots", {150, 616, 540, 130}},
+                          {"ResetSkillsButton", {960, 650, 280, 96}}});
+  if (engine::SceneObject* tree = layout::FindPath(page, "Tree"))
+    for (const TreePlace& place : kTree) {
+      // "IconB_C": row B, column C.
+      const float row = static_cast<float>(place.name[4] - '1'), column = static_cast<float>(place.name[6] - '1');
+      layout::PlaceAll(*tree, {{place.name, {column * kPitch, row * kPitch, kIcon, kIcon}}});
+    }
+  if (engine::SceneObject* slots = layout::FindPath(page, "SkillSlots"))
+    for (int s = 1; s <= 5; ++s) {
+      const std::string name = "SkillSlot" + std::to_string(s);
+      engine::SceneObject* slot = layout::FindPath(*slots, name.c_str());
+      if (!slot) continue;
+      // The remove button above the slot's button; the borders over the button.
+      layout::Place(*slot, {static_cast<float>(s - 1) * 110, 0, 90, 130});
+      layout::PlaceAll(*slot, {{"DeleteButton", {25, 0, 40, 36}},
+                               {"Button", {0, 40, 90, 90}},
+                               {"SelectionBorder", {0, 40, 90, 90}},
+                               {"BlinkingBorder", {0, 40, 90, 90}}});
+    }
 }
 
 }  // namespace
@@ -402,6 +502,7 @@ UISkillsPanel& AddSkillsPanel(engine::SceneObject& page) {
   panel.resetSkillsButton = &reset;
   Bind<UISkillsPanel>(reset, panel, &UISkillsPanel::DialogResetShow);
   AddSkillResetDialogs(panel, page);
+  LayOutSkillsPage(page);
   return panel;
 }
 
@@ -490,11 +591,11 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
   Bind<UIRewardedAdDialog>(watch, offer, &UIRewardedAdDialog::ReloadWatchAd);
   Bind<UIRewardedAdDialog>(ChildWith<UINavigationButton>(offer.sceneObject(), "CloseButton"), offer,
                            &UIRewardedAdDialog::HideRewardedAdDialog);
-  UIAdConnectionDialog& connection = Inactive(page, "GemStoreAdConnection").AddComponent<UIAdConnectionDialog>();
+  UIAdConnectionDialog& connection = Inactive(page, "GemStoreAdConnectionDialog").AddComponent<UIAdConnectionDialog>();
   connection.rewardedAdDialog = &offer;
   connection.rewardSuccessText = &ChildWith<engine::ui::Text>(connection.sceneObject(), "RewardSuccessText");
   offer.adConnectionDialog = &connection;
-  AddConnectionTexts(connection);
+  AddConnectionTexts(connection, {340, 184, 600, 400}, {"RewardSuccessText"});
   // The rewarded ad's state while the ad is fetched: online, asked for, loaded.
   engine::SceneObject& status = Child(connection.sceneObject(), "AdStatus");
   AdLoadingIconScript& icons = status.AddComponent<AdLoadingIconScript>();
@@ -534,11 +635,10 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
                           {"GemStoreOfferDialog/RewardedAdText", {40, 60, 720, 300}},
                           {"GemStoreOfferDialog/WatchAdButton", {200, 420, 400, 110}},
                           {"GemStoreOfferDialog/CloseButton", {700, 20, 80, 80}},
-                          {"GemStoreAdConnection/AdStatus", {20, 340, 150, 40}},
-                          {"GemStoreAdConnection/AdStatus/Online", {0, 0, 40, 40}},
-                          {"GemStoreAdConnection/AdStatus/Requested", {55, 0, 40, 40}},
-                          {"GemStoreAdConnection/AdStatus/Loaded", {110, 0, 40, 40}},
-                          {"GemStoreAdConnection", {340, 184, 600, 400}},
+                          {"GemStoreAdConnectionDialog/AdStatus", {32, 16, 150, 40}},
+                          {"GemStoreAdConnectionDialog/AdStatus/Online", {0, 0, 40, 40}},
+                          {"GemStoreAdConnectionDialog/AdStatus/Requested", {55, 0, 40, 40}},
+                          {"GemStoreAdConnectionDialog/AdStatus/Loaded", {110, 0, 40, 40}},
                           {"ResetTimersButton", {20, 680, 300, 70}},
                           {"StoreTest", {340, 670, 920, 90}},
                           {"StoreTest/Controls", {0, 0, 920, 90}},

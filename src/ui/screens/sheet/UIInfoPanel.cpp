@@ -12,7 +12,7 @@
 #include "stats/Health.h"
 #include "stats/PlayerStats.h"
 #include "stats/StatClasses.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
 #include "ui/screens/sheet/UIStatsPanel.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include "items/EquipmentKinds.h"
 #include "items/PlayerEquipment.h"
 #include "ui/screens/inventory/InventoryRules.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
 
 namespace game {
 

@@ -241,7 +241,7 @@ TEST(GemStoreScreen, TheWatchAdCardPaysItsGemsAfterARewardedAdThroughTheFacade) 
   // The connection's status icons: online lit green; the loaded ad is the one now taken to show.
   s.Frames(1);
   const auto icon = [&s](const char* name) {
-    engine::SceneObject* o = layout::FindPath(s.Page(), (std::string("GemStoreAdConnection/AdStatus/") + name).c_str());
+    engine::SceneObject* o = layout::FindPath(s.Page(), (std::string("GemStoreAdConnectionDialog/AdStatus/") + name).c_str());
     return o ? o->GetComponent<engine::ui::Image>()->color : engine::Color(0, 0, 0, 0);
   };
   EXPECT_EQ(icon("Online"), engine::Color(0, 1, 0, 1));
