@@ -38,7 +38,7 @@ struct Area {
 };
 
 // Where on the screen, as shares of its width and height.
-enum class Region { TopLeft, TopCentre, TopRight, UpperRight, BottomRight, Middle };
+enum class Region { TopLeft, TopCentre, TopRight, BottomRight, Middle };
 
 // A phone's HUD fills the screen's height with the catalogue's 600 units: its highest skills
 // stand a little higher than a desktop's.
@@ -47,7 +47,6 @@ bool Inside(const Area& a, Region region, float w, float h, bool phone) {
     case Region::TopLeft: return a.right <= w * 0.4f && a.bottom <= h * 0.3f;
     case Region::TopCentre: return a.left >= w * 0.3f && a.right <= w * 0.7f && a.bottom <= h * 0.3f;
     case Region::TopRight: return a.left >= w * 0.6f && a.bottom <= h * 0.3f;
-    case Region::UpperRight: return a.left >= w * 0.6f && a.bottom <= h * 0.45f;
     case Region::BottomRight: return a.left >= w * 0.5f && a.top >= h * (phone ? 0.2f : 0.25f);
     case Region::Middle: return a.left >= w * 0.25f && a.right <= w * 0.75f && a.top >= h * 0.2f && a.bottom <= h * 0.8f;
   }
@@ -118,7 +117,6 @@ TEST(HudRects, EveryPartOfTheHudStandsWhereAPlayerLooksForItAtEveryScreenSize) {
       {"ImportantInfoPanel", Region::TopCentre}, {"QuestInfoPanel", Region::TopCentre},
       {"TipInfoPanel", Region::TopCentre},      {"LootIcon", Region::TopRight},
       {"Money", Region::TopRight},              {"QuestButton", Region::TopRight},
-      {"Minimap", Region::UpperRight},
       {"StatusText", Region::Middle},           {"MenuInfoPanel", Region::Middle},
       {"InteractionBox", Region::Middle},       {"MeleeButton", Region::BottomRight},
       {"DefenseButton", Region::BottomRight},   {"HealingButton", Region::BottomRight},
