@@ -333,13 +333,13 @@ std::vector<SharedControl> SharedControls(const ButtonController& buttons, const
 }
 
 // A left (side 0) or right (side 1) group of a set, anchored to its bottom corner and standing on
-// it (`half` is the HUD's half size; places are measured from the canvas's centre).
-ControlSchemeButtonLayout& AddGroup(engine::SceneObject& set, ControlScheme scheme, int side, Vec2 half) {
+// it, so that it stays in its corner however wide the screen is.
+ControlSchemeButtonLayout& AddGroup(engine::SceneObject& set, ControlScheme scheme, int side) {
   engine::SceneObject& object = Child(set, side == ControlSchemeButtonLayout::SideLeft ? "LeftLayout" : "RightLayout");
   RectTransform& rect = Rect(object, {0, 0});
   const bool left = side == ControlSchemeButtonLayout::SideLeft;
   rect.anchorMin = rect.anchorMax = {left ? 0.0f : 1.0f, 0.0f};
-  rect.SetAnchoredPosition({left ? -half.x : half.x, -half.y});
+  rect.SetAnchoredPosition({0, 0});
   ControlSchemeButtonLayout& group = object.AddComponent<ControlSchemeButtonLayout>();
   group.controlScheme = scheme;
   return group;
@@ -374,14 +374,13 @@ void AddEntry(ControlSchemeButtonLayout* groups[2], const CatalogScheme* entry, 
 }
 
 void AddSet(InputManager& input, engine::SceneObject& root, const SchemeSet& set,
-            const std::vector<SharedControl>& shared, const ControlLayoutCatalog& catalog, ButtonController& buttons,
-            Vec2 half) {
+            const std::vector<SharedControl>& shared, const ControlLayoutCatalog& catalog, ButtonController& buttons) {
   engine::SceneObject& object = Child(root, set.name, false);
   Stretched(object);
   input.*set.field = &object;
   const CatalogScheme* entry = catalog.FindScheme(set.scheme);
-  ControlSchemeButtonLayout* groups[2] = {&AddGroup(object, set.scheme, 0, half),
-                                          &AddGroup(object, set.scheme, 1, half)};
+  ControlSchemeButtonLayout* groups[2] = {&AddGroup(object, set.scheme, 0),
+                                          &AddGroup(object, set.scheme, 1)};
   RectTransform& movement = AddMovement(input, object, set.scheme, entry, buttons);
   AddEntry(groups, entry, ControlSchemeButtonLayout::MovementId, {false, 0, {150, 150}}, {&movement});
   for (const SharedControl& control : shared)
@@ -410,7 +409,7 @@ engine::SceneObject& AddHudControlSets(InputManager& input, engine::SceneObject&
   // The zones first: the controls drawn after them take the touches where both lie.
   AddSwipeZones(input, root, logical * 0.5f);
   const std::vector<SharedControl> shared = SharedControls(buttons, input.controls.Get());
-  for (const SchemeSet& set : kSets) AddSet(input, root, set, shared, catalog, buttons, logical * 0.5f);
+  for (const SchemeSet& set : kSets) AddSet(input, root, set, shared, catalog, buttons);
   AddGamepadSticks(input, root);
   return root;
 }
