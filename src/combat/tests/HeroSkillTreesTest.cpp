@@ -127,6 +127,7 @@ TEST(HeroSkillTrees, TheBuiltFireballLeavesItsOwnGroundBurningWhereItHits) {
   spell.attack = std::make_shared<CustomAttack>(*action->attack);
   CustomUtils::IgnoreFriendlyCollisions(&copy, &hero);
   spell.Init();
+  const float burnSeconds = spell.fireGroundSeconds;  // the spent fireball is gone after its hit
   for (int i = 0; i < 120 && enemy.received.empty(); ++i) level.Frames(1);
   ASSERT_FALSE(enemy.received.empty()) << "the fireball missed";
   const std::vector<FireballBurningGround*> grounds = level.rt.FindAll<FireballBurningGround>(false);
@@ -140,7 +141,7 @@ TEST(HeroSkillTrees, TheBuiltFireballLeavesItsOwnGroundBurningWhereItHits) {
   level.Frames(60);  // past its ignition
   ASSERT_TRUE(ground && ground->fireCollider);
   EXPECT_TRUE(ground->fireCollider->enabled()) << "the ground never lit";
-  level.Frames(static_cast<int>(spell.fireGroundSeconds / kProjectileFrame) + 60);
+  level.Frames(static_cast<int>(burnSeconds / kProjectileFrame) + 60);
   EXPECT_FALSE(ground) << "the ground burns on for good";
 }
 
