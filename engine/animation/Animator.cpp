@@ -561,6 +561,7 @@ void Animator::RunIKPass() {
   if (IsAlive() && StillBound(gen)) ReachLimbs();
 }
 
+// A copy of the animator binds no limb: the copy's bones are its own, bound on the copy.
 void Animator::SetIKLimb(AvatarIKGoal goal, Transform* upper, Transform* lower, Transform* end) {
   IKLimb& limb = limbs_[static_cast<int>(goal)];
   limb = {};
