@@ -272,4 +272,16 @@ TourOutcome FloorFromTheLoadWindow(TourDriver& d) {
   return std::nullopt;
 }
 
+TourOutcome NewHardcoreCharacter(TourDriver& d) {
+  if (!d.Press("PlayButton")) return "the main menu shows no Play";
+  if (!d.Until([&d] { return d.Scene() == CustomScene::UI_LOAD_CHARACTER && d.Shown("LoadGameWindow/CreateButton"); }))
+    return d.RanOut("the load window's Create");
+  d.Press("LoadGameWindow/CreateButton");
+  if (TourOutcome failed = NewCharacter(d)) return failed;
+  d.Frame();  // the screen's start: its generated name
+  if (!d.Press("NewCharacterWindow/HardcoreToggle")) return "the new-character screen shows no hardcore switch";
+  if (!d.Shown("NewCharacterWindow/HardcoreDialog")) return "the hardcore switch shows no word on what it means";
+  return std::nullopt;
+}
+
 }  // namespace game::tour
