@@ -244,15 +244,20 @@ TourOutcome MainMenuFromThePauseMenu(TourDriver& d) {
   return MainMenu(d);
 }
 
-TourOutcome LoadWindow(TourDriver& d) {
-  if (!d.Press("PlayButton")) return "the main menu shows no Play";
-  UILoadGameWindow* window = nullptr;
+const UILoadGameWindow* ListedLoadWindow(TourDriver& d) {
+  const UILoadGameWindow* window = nullptr;
   const bool listed = d.Until([&d, &window] {
     if (d.Scene() != CustomScene::UI_LOAD_CHARACTER || !d.Shown("LoadGameWindow/LoadButton")) return false;
     window = engine::Runtime::Current().FindFirst<UILoadGameWindow>();
     return window && !window->ActiveRows().empty();
   });
-  if (!listed) return d.RanOut("the load window listing the hero");
+  return listed ? window : nullptr;
+}
+
+TourOutcome LoadWindow(TourDriver& d) {
+  if (!d.Press("PlayButton")) return "the main menu shows no Play";
+  const UILoadGameWindow* window = ListedLoadWindow(d);
+  if (!window) return d.RanOut("the load window listing the hero");
   const UILoadGameRow* selected = window->lastSelectedRow.Get();
   const std::string name = selected && selected->characterName ? selected->characterName->text : "(none)";
   if (name != "Alrik") return "the load window selects \"" + name + "\", not the hero made on this tour";

@@ -261,13 +261,8 @@ TourOutcome HardcoreEndDialog(TourDriver& d) {
 TourOutcome LoadWindowAfterTheHardcoreDeath(TourDriver& d) {
   const std::string dead = GameData::Instance().loadedCharacterName;
   if (!d.Press("HardcoreEndDialog/CloseButton")) return "the end dialog shows no close button";
-  UILoadGameWindow* window = nullptr;
-  const bool listed = d.Until([&d, &window] {
-    if (d.Scene() != CustomScene::UI_LOAD_CHARACTER || !d.Shown("LoadGameWindow/LoadButton")) return false;
-    window = engine::Runtime::Current().FindFirst<UILoadGameWindow>();
-    return window && !window->ActiveRows().empty();
-  });
-  if (!listed) return d.RanOut("the load window after the hardcore death");
+  const UILoadGameWindow* window = ListedLoadWindow(d);
+  if (!window) return d.RanOut("the load window after the hardcore death");
   std::vector<std::string> names;
   for (const auto& ref : window->ActiveRows())
     if (const UILoadGameRow* row = ref.Get(); row && row->characterName) names.push_back(row->characterName->text);

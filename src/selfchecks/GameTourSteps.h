@@ -3,7 +3,14 @@
 // GameTour.cpp ended (see GameTour.h).
 #include "selfchecks/GameTour.h"
 
+namespace game {
+class UILoadGameWindow;
+}
+
 namespace game::tour {
+
+// The load window once it lists its rows; none when the frames ran out first.
+const UILoadGameWindow* ListedLoadWindow(TourDriver& d);
 
 // ---- Front end (GameTourFrontEnd.cpp) ----
 // The menu up with start-up settled.
