@@ -355,6 +355,11 @@ void DesktopWindow::UnplugPad(int pad) {
     }
 }
 
+void DesktopWindow::PushPadButton(int pad, int button, bool down) {
+  if (SDL_Joystick* joystick = SDL_JoystickFromInstanceID(pad))
+    SDL_JoystickSetVirtualButton(joystick, button, down ? SDL_PRESSED : SDL_RELEASED);
+}
+
 void DesktopWindow::PushClose() {
   SDL_Event e{};
   e.type = SDL_QUIT;

@@ -77,6 +77,8 @@ class DesktopWindow {
   // does (added, then removed by UnplugPad); its id in the events, or -1 when SDL refused it.
   int PlugPad(const std::string& name);
   void UnplugPad(int pad);
+  // A plugged pad's button (standard layout) pressed or let go, delivered on the next Poll.
+  void PushPadButton(int pad, int button, bool down);
 
  private:
   DesktopWindow() = default;

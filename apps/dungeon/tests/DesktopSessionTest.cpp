@@ -40,8 +40,11 @@
 #include "engine/render/DrawnFrame.h"
 #include "engine/services/tests/ScratchFolder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Canvas.h"
 #include "platform/input/InputMapping.h"
+#include "platform/input/RemappingScreen.h"
 #include "player/PlayerControls.h"
 #include "session/GameBoot.h"
 #include "session/SaveIoWorker.h"
@@ -62,6 +65,8 @@ class DesktopSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The offscreen window never has the focus, and SDL drops a gamepad's buttons without it.
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     engine::RuntimeOptions options;
     options.persistentDataPath = scratch.path();
     rt = std::make_unique<engine::Runtime>(std::move(options));
@@ -684,6 +689,83 @@ TEST_F(DesktopSessionTest, AFloorsContainersTrapsAndShrineAreMarkedAndDrawnWhere
     EXPECT_GT(seen[kind].marked, 0) << "the floor holds one";
     EXPECT_GT(seen[kind].drawn, 0) << "drawn where it stands";
   }
+}
+
+
+// A binding rebound on the settings' action-mapping page, opened by clicks: a click on a row's
+// keyboard or gamepad binding (the wheel scrolls the list down to it) waits for the next key or
+// gamepad button, which takes that binding's place; Escape during the wait leaves the binding and
+// the page as they are; Escape after it leaves the page, which stores the maps.
+TEST_F(DesktopPlayTest, AClickOnABindingAndAKeyRebindTheActionAndLeavingThePageStoresIt) {
+  for (const char* button : {"SettingsButton", "GeneralSettings/ControlsButton", "ControlsSettings/ActionMappingButton"}) {
+    ASSERT_TRUE(Until([&] { return Find(button) != nullptr; }, 120)) << button;
+    ASSERT_TRUE(Click(button));
+  }
+  const std::string rows = "ActionMappingSettings/Rows";
+  ASSERT_TRUE(Until([&] { return Find(rows) != nullptr; }, 120));
+  platform::InputPlayer* player = platform::InputSystem::Get().GetPlayer(0);
+  auto* store = rt->FindFirst<platform::MappingStore>();
+  ASSERT_NE(store, nullptr);
+  struct Case {
+    const char* action;
+    bool pad;           // the gamepad's binding, else the keyboard's
+    int press;          // the key or gamepad button pressed during the wait
+    const char* reads;  // the binding afterwards
+    int holds;          // a key or button that holds the action afterwards
+    int released;       // one that no longer does (-1: none)
+  };
+  const Case cases[] = {
+      {game::PlayerControls::ACTION_MOVE_FORWARD, false, 'k', "K", 'k', 'w'},
+      {game::PlayerControls::ACTION_USE_SKILL_1, false, '9', "9", '9', '1'},
+      {game::PlayerControls::ACTION_DRINK_POTION, false, 27, "R", 'r', -1},  // Escape ends the wait
+      {game::PlayerControls::ACTION_USE_SKILL_1, true, 3, "Button 3", 3, 2},
+  };
+  const int height = engine::DrawnFrame::Current().height;
+  int pad = -1;
+  const auto press = [&](bool onPad, int element, bool down) {
+    if (onPad) desktop->window().PushPadButton(pad, element, down);
+    else desktop->window().PushKey(element, down);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.action) + (c.pad ? " on the gamepad" : ""));
+    if (c.pad && pad < 0) {
+      pad = desktop->window().PlugPad("Pad");
+      ASSERT_GE(pad, 0);
+      Frame();
+    }
+    const std::string place = rows + "/Row " + c.action + (c.pad ? "/Gamepad" : "/Keyboard");
+    ASSERT_NE(Find(place), nullptr);
+    const Box view = BoxOf(*Find(rows + "/Viewport")->GetComponent<engine::ui::RectTransform>(), height);
+    for (int i = 0; i < 60 && BoxOf(*Find(place)->GetComponent<engine::ui::RectTransform>(), height).y1 > view.y1; ++i) {
+      desktop->window().PushMouseWheel(0, -1);
+      Frame();
+    }
+    const auto* text = Find(place)->GetComponent<engine::ui::Text>();
+    ASSERT_TRUE(Click(place));
+    EXPECT_EQ(text->text, "...") << "waiting for a key";
+    press(c.pad, c.press, true);
+    Frame();
+    press(c.pad, c.press, false);
+    Frame();
+    Frame();
+    EXPECT_EQ(text->text, c.reads);
+    EXPECT_NE(Find(rows), nullptr) << "the page stays open";
+    // The gameplay maps read (the menus switch them off, a gamepad's arrival too).
+    player->SetMapsEnabled(true, 0);
+    for (const auto& [element, held] : {std::pair{c.holds, true}, std::pair{c.released, false}}) {
+      if (element < 0) continue;
+      press(c.pad, element, true);
+      Frame();
+      EXPECT_EQ(player->GetButton(c.action), held) << element;
+      press(c.pad, element, false);
+      Frame();
+    }
+  }
+  if (pad >= 0) desktop->window().UnplugPad(pad);
+  const int saves = store->saves;
+  Tap(27);
+  EXPECT_TRUE(Until([&] { return Find(rows) == nullptr; }, 60)) << "Escape leaves the page";
+  EXPECT_GT(store->saves, saves) << "leaving stores the maps";
 }
 
 }  // namespace
