@@ -358,8 +358,8 @@ engine::SceneObject& ActionMappingPage(engine::SceneObject& holder) {
     const engine::Ref<ActionMappingDialog> pageRef(&dialog);
     for (const auto& [text, type] : {std::pair{row.keyboardMappingText.Get(), platform::ControllerType::Keyboard},
                                      std::pair{row.joystickMappingText.Get(), platform::ControllerType::Joystick}})
-      text->sceneObject().AddComponent<UINavigationButton>().onClick.Add([pageRef, name = std::string(action), type] {
-        if (ActionMappingDialog* d = pageRef.Get()) d->Rebind(name, type);
+      text->sceneObject().AddComponent<UINavigationButton>().onClick.Add([pageRef, name = std::string(action), kind = type] {
+        if (ActionMappingDialog* d = pageRef.Get()) d->Rebind(name, kind);
       });
     dialog.rows.emplace_back(&row);
   }
