@@ -128,6 +128,7 @@ const std::vector<TourStep>& TourSteps() {
       {"main menu from the city", tour::MainMenuFromThePauseMenu},
       {"new hardcore character", tour::NewHardcoreCharacter},
       {"hardcore floor", tour::HardcoreFloor},
+      {"floor restarted from the pause menu", tour::FloorRestartedFromThePauseMenu},
       {"hardcore end dialog", tour::HardcoreEndDialog},
       {"load window after the hardcore death", tour::LoadWindowAfterTheHardcoreDeath},
   };

@@ -241,6 +241,17 @@ TourOutcome HardcoreFloor(TourDriver& d) {
   return std::nullopt;
 }
 
+TourOutcome FloorRestartedFromThePauseMenu(TourDriver& d) {
+  const std::string name = GameData::Instance().loadedCharacterName;
+  if (TourOutcome failed = PauseMenu(d)) return failed;
+  if (!d.Press("PauseMenu/Menu/RestartLevelButton")) return "the pause menu shows no restart button";
+  if (!d.Until([&d] { return d.Shown("RestartLevelDialog/ConfirmButton"); })) return d.RanOut("the restart question");
+  d.Press("RestartLevelDialog/ConfirmButton");
+  if (TourOutcome failed = NextLevelStarted(d, "the floor restarted from the pause menu")) return failed;
+  if (GameData::Instance().loadedCharacterName != name) return "the restarted floor holds another hero than \"" + name + "\"";
+  return std::nullopt;
+}
+
 TourOutcome HardcoreEndDialog(TourDriver& d) {
   const std::string name = GameData::Instance().loadedCharacterName;
   const PlayerCharacter* hero = Hero();

@@ -107,6 +107,9 @@ TourOutcome CityAfterTheQuestWindow(TourDriver& d);
 // ---- A hardcore hero (GameTourGameplay.cpp) ----
 // The Warden, Create, the intro's and the loading screen's Continue: a hardcore hero's floor.
 TourOutcome HardcoreFloor(TourDriver& d);
+// The pause menu's restart and its question's Confirm: the loading screen's Continue, the same
+// hero on the floor from its start.
+TourOutcome FloorRestartedFromThePauseMenu(TourDriver& d);
 // The driver plays it with the hero's health held at one: an enemy fells it, no restart follows
 // but the end dialog with the hardcore mark, and the hero is among the dead hardcore characters.
 TourOutcome HardcoreEndDialog(TourDriver& d);
