@@ -8,6 +8,7 @@
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomAttack.h"
 #include "combat/CustomEffect.h"
+#include "combat/EffectDrawing.h"
 #include "combat/MageSkills.h"
 #include "combat/WardenSkills.h"
 #include "dungeon/DataModel.h"
@@ -47,6 +48,8 @@ void PlayAtCharacter(CustomCharacter* character, const std::string& name) {
 }  // namespace
 
 // ---- Grasp of Thorns ----
+
+void GraspOfThornsEffect::OnEnable() { effect_drawing::Mark(sceneObject(), effect_drawing::kThorns, 0.7f); }
 
 void GraspOfThornsEffect::DoEffectOnHit(CustomCharacter* target) {
   const bool hero = CustomCharacter::HeroOf(target) != nullptr;

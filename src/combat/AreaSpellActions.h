@@ -32,6 +32,9 @@ class GraspOfThornsEffect : public engine::Component {
 
   void DoEffectOnHit(CustomCharacter* target);
 
+ protected:
+  void OnEnable() override;
+
  private:
   engine::Routine Grasp(CustomCharacter* target, float duration);
 };

@@ -54,6 +54,7 @@ class ExplosionTrigger : public engine::Component {
   virtual void OnDestructableHit(engine::Collider* collider);
 
  protected:
+  void OnEnable() override;
   void OnTriggerEnter(engine::Component& other) override;
 
  private:
@@ -69,6 +70,7 @@ class SelfDestructTrigger : public engine::Component {
   virtual void OnTriggerContact(engine::Collider* collider);
 
  protected:
+  void OnEnable() override;
   void OnTriggerEnter(engine::Component& other) override;
 };
 

@@ -5,6 +5,7 @@
 #include "combat/AttackUtils.h"
 #include "combat/CustomAttack.h"
 #include "combat/CustomEffect.h"
+#include "combat/EffectDrawing.h"
 #include "dungeon/LevelManager.h"
 #include "foundation/CustomUtils.h"
 #include "stats/CharacterStats.h"
@@ -39,7 +40,15 @@ std::int32_t RangedRoll(CustomCharacter* character) {
 
 // ---- Corpse explosion ----
 
-void CorpseExplosionTrigger::OnEnable() { Invoke("SetNoHit", kHitWindow, [this] { canHit = false; }); }
+// A blast shows over its whole reach (its collider's) while it is out.
+void CorpseExplosionTrigger::OnEnable() {
+  effect_drawing::Mark(sceneObject(), effect_drawing::kExplosion);
+  Invoke("SetNoHit", kHitWindow, [this] { canHit = false; });
+}
+
+void ExplosionTrigger::OnEnable() { effect_drawing::Mark(sceneObject(), effect_drawing::kExplosion); }
+
+void SelfDestructTrigger::OnEnable() { effect_drawing::Mark(sceneObject(), effect_drawing::kExplosion); }
 
 void CorpseExplosionTrigger::OnTriggerEnter(engine::Component& other) {
   if (engine::Collider* collider = AsCollider(other)) OnTriggerContact(collider);

@@ -5,6 +5,7 @@
 #include "characters/CharacterModel.h"
 #include "characters/CustomCharacter.h"
 #include "combat/CustomAttack.h"
+#include "combat/EffectDrawing.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "foundation/CustomUtils.h"
@@ -20,6 +21,9 @@ bool CanBreathe(const CustomCharacter* c) {
 }
 
 }  // namespace
+
+// The breath shows as a wide flame at the mouth it leaves.
+void FlameThrowerScript::OnEnable() { effect_drawing::Mark(sceneObject(), effect_drawing::kFlame, 1.6f); }
 
 void FlameAction::Awake() { character = GetComponentInParent<CustomCharacter>(); }
 

@@ -25,6 +25,9 @@ class FlameThrowerScript : public engine::Component {
   engine::Ref<engine::AudioSource> audioSource;
 
   virtual void Stop() { running = false; }
+
+ protected:
+  void OnEnable() override;
 };
 
 class FlameAction : public engine::Component {

@@ -27,6 +27,8 @@ namespace game {
 
 namespace {
 constexpr float kRemoveAfter = 0.001f;
+// Slower than this a bolt has stopped (bolts fly at tens of metres a second).
+constexpr float kStoppedSpeed = 0.05f;
 constexpr float kCellProbeHeight = 3.0f;
 constexpr float kCellProbeLength = 6.0f;
 
@@ -130,7 +132,17 @@ void WandProjectile::FixedUpdate() {
       OnEnvironmentHit(nullptr);
     }
   }
+  EndIfStopped();
   TakeSnapshot();
+}
+
+// A bolt held up by a solid it neither strikes nor ends at (a character's solid hit box, another
+// bolt) has lost its speed and would rest there for good, piling up contacts with every bolt
+// after it: a bolt that has stopped ends its flight as at a wall.
+void WandProjectile::EndIfStopped() {
+  engine::Rigidbody* body = rigidbodyScript.Get();
+  if (flightFinished || !body || body->isKinematic()) return;
+  if (body->velocity().SqrMagnitude() < kStoppedSpeed * kStoppedSpeed) OnEnvironmentHit(nullptr);
 }
 
 void WandProjectile::CheckThinWallHit() {

@@ -85,6 +85,7 @@ class WandProjectile : public engine::Component {
   void PlayWandEffects();
   void TakeSnapshot();
   void CheckThinWallHit();
+  void EndIfStopped();
   // The bounce skill is learned and its roll won.
   bool BounceRollWon();
   bool BounceAroundFootprints(CustomCharacter* originTarget);

@@ -1,6 +1,12 @@
 // The wand from the draw to the put-down and the bolt it shoots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+
 #include "combat/AttackUtils.h"
 #include "combat/MageCharacter.h"
 #include "combat/MageSkills.h"
@@ -172,6 +178,28 @@ TEST_F(BoltTest, ASolidCollisionNeverHitsACharacter) {
   if (body) bolt.OnProjectileHit(body, false);
   EXPECT_TRUE(enemy.received.empty());
   EXPECT_FALSE(bolt.flightFinished);
+}
+
+// A bolt's solid shaft held up by a solid it neither strikes nor ends at (here a plain block, as a
+// character's solid hit box is to the shaft) ends there: bolt after bolt shot at it leaves no body
+// and no contact behind.
+TEST_F(BoltTest, BoltsHeldUpByASolidTheyDoNotStrikeEndAndLeaveNothingBehind) {
+  engine::SceneObject& block = level.rt.CreateObject("block");
+  block.transform().SetPosition({6, 1, 8});
+  block.AddComponent<engine::BoxCollider>(engine::Vec3{2, 2, 1});
+  level.Frames(1);
+  engine::PhysicsWorld& world = engine::Physics::World();
+  const int colliders = world.ColliderCount();
+  std::vector<engine::Ref<engine::SceneObject>> bolts;
+  for (int shot = 0; shot < 6; ++shot) {
+    WandProjectile& bolt = Fly({6, 1, 4}, {0, 0, 30}, AttackDamageType::FIRE);
+    bolt.sceneObject().AddComponent<engine::BoxCollider>(engine::Vec3{0.1f, 0.1f, 0.8f});
+    bolts.emplace_back(&bolt.sceneObject());
+    level.Frames(10);
+  }
+  level.FramesUntil([&] { return std::none_of(bolts.begin(), bolts.end(), [](const auto& b) { return bool(b); }); }, 120);
+  for (const auto& b : bolts) EXPECT_FALSE(b);
+  EXPECT_EQ(world.ColliderCount(), colliders);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "items/PlayerEquipment.h"
 #include "engine/Engine.h"
 #include "engine/draw/FrameDrawer.h"
 #include "engine/render/DrawnFrame.h"
@@ -24,7 +25,9 @@
 #include "session/tests/BootedRuntime.h"
 #include "types/CustomScene.h"
 #include "ui/screens/GuiManager.h"
+#include "ui/screens/inventory/UIShopList.h"
 #include "ui/screens/sheet/UISwitchMenu.h"
+#include "world/NpcAndShrineInteractables.h"
 #include "ui/framework/ScreenRects.h"
 #include "ui/framework/tests/ScreenLayoutFaults.h"
 
@@ -91,12 +94,15 @@ struct HudRects : session_test::BootedRuntime {
     for (const auto* r : rt.FindAll<engine::ui::RectTransform>(true))
       if (r->sceneObject().GetName() == name && (!rect || !OnTheSheet(r->sceneObject()))) rect = r;
     if (!rect) return false;
-    const engine::Rect r = engine::ui::RectTransformUtility::CanvasRect(*rect);
-    const engine::Vec2 low = engine::ui::RectTransformUtility::ScreenPointOf(*rect, {r.x, r.y});
-    const engine::Vec2 high = engine::ui::RectTransformUtility::ScreenPointOf(*rect, {r.x + r.width, r.y + r.height});
-    const float height = static_cast<float>(engine::Screen::Current().height);
-    out = {low.x, height - high.y, high.x, height - low.y};
+    out = AreaOf(*rect);
     return true;
+  }
+  static Area AreaOf(const engine::ui::RectTransform& rect) {
+    const engine::Rect r = engine::ui::RectTransformUtility::CanvasRect(rect);
+    const engine::Vec2 low = engine::ui::RectTransformUtility::ScreenPointOf(rect, {r.x, r.y});
+    const engine::Vec2 high = engine::ui::RectTransformUtility::ScreenPointOf(rect, {r.x + r.width, r.y + r.height});
+    const float height = static_cast<float>(engine::Screen::Current().height);
+    return {low.x, height - high.y, high.x, height - low.y};
   }
 };
 
@@ -234,6 +240,9 @@ TEST(HudRects, EveryPageOfTheSheetLaysOutItsOwnParts) {
       {"InventoryTabContent", "EnchantDialog/EnchantButton"},
       {"InventoryTabContent", "DisenchantInsertBagDialog/InsertButton"},
       {"QuestWindow", "ConfirmButton"},
+      {"ShopTabContent", "ShopRow/Price"},
+      {"ShopTabContent", "BuyDiscountDialog/DiscountSlider"},
+      {"ShopTabContent", "NotEnoughGoldDialog/GetMoreGoldButton"},
   };
   HudRects game;
   ASSERT_TRUE(game.HeroOnTheFloor(game::CharacterClass::MAGE));
@@ -284,4 +293,56 @@ TEST(HudRects, TheClearTouchZonesLeaveNoMarkOnAnOpenSheet) {
   std::size_t differing = 0;
   for (std::size_t i = 0; i < with.size(); ++i) differing += with[i] != without[i] ? 1 : 0;
   EXPECT_EQ(differing, 0u) << "of " << with.size() << " pixels of the page";
+}
+
+// A shopkeeper's list: the rows the list makes as it fills stand one under the other from the top
+// of its view, each with its parts inside it, and the page with its rows keeps every part in a
+// place of its own, for each of the shops' kinds.
+TEST(HudRects, TheShopsRowsStandOneUnderTheOtherInTheirList) {
+  HudRects game;
+  ASSERT_TRUE(game.HeroOnTheFloor(game::CharacterClass::RANGER));
+  game.Resize(1920, 1080);
+  game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+  ASSERT_TRUE(hero && hero->equipment.Get());
+  hero->equipment->GenerateNewShopItems(false);
+  engine::SceneObject& keeper = game.rt.CreateObject("Shopkeeper");
+  game::ShopNPCInteractable& shop = keeper.AddComponent<game::ShopNPCInteractable>();
+  for (game::CustomSellingItemType kind : game::kShopCategories) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    shop.shopType = kind;
+    shop.Interact();
+    game.rt.StepFrames(2, kDelta);
+    const engine::SceneObject* page = game.Find("ShopTabContent");
+    ASSERT_TRUE(page && page->activeInHierarchy());
+    game::UIShopList* list = page->GetComponent<game::UIShopList>();
+    ASSERT_NE(list, nullptr);
+    const std::vector<game::UIItemShopSlot*> rows = list->Rows();
+    ASSERT_GE(rows.size(), 2u);
+    Area view{};
+    ASSERT_TRUE(game.AreaOf("ShopList", view));
+    float lastBottom = view.top - 0.5f;
+    for (const game::UIItemShopSlot* row : rows) {
+      SCOPED_TRACE(game::layout_test::PathOf(row->sceneObject()));
+      const auto* rect = row->sceneObject().GetComponent<engine::ui::RectTransform>();
+      ASSERT_NE(rect, nullptr);
+      const Area r = HudRects::AreaOf(*rect);
+      EXPECT_NEAR(r.left, view.left, 0.5f) << Str(r);
+      EXPECT_LE(r.right, view.right + 0.5f) << Str(r);
+      EXPECT_GE(r.top, lastBottom) << Str(r) << " under the last row";
+      EXPECT_LT(r.top, lastBottom + 40.0f) << Str(r) << " right under the last row";
+      EXPECT_GT(r.bottom - r.top, 20.0f) << Str(r);
+      lastBottom = r.bottom;
+      for (const char* part : {"Name", "Price", "Icon"}) {
+        const engine::SceneObject* o = row->Part(part);
+        ASSERT_NE(o, nullptr) << part;
+        const auto* partRect = o->GetComponent<engine::ui::RectTransform>();
+        ASSERT_NE(partRect, nullptr) << part;
+        const Area p = HudRects::AreaOf(*partRect);
+        EXPECT_TRUE(p.left >= r.left - 0.5f && p.top >= r.top - 0.5f && p.right <= r.right + 0.5f &&
+                    p.bottom <= r.bottom + 0.5f)
+            << part << " " << Str(p) << " outside its row " << Str(r);
+      }
+    }
+    EXPECT_EQ(game::layout_test::PageFaults(*page), "");
+  }
 }

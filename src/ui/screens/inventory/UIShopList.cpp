@@ -19,6 +19,7 @@
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/inventory/InventoryRules.h"
 #include "ui/screens/inventory/UIBuyDialogs.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/screens/inventory/UIItemDescription.h"
 
@@ -86,6 +87,24 @@ std::vector<UIItemShopSlot*> UIShopList::Rows() const {
   return rows;
 }
 
+void UIShopList::PlaceRow(engine::SceneObject& row, std::size_t index) {
+  layout::Place(row, {0, static_cast<float>(index) * (kRowHeight + kRowGap), kRowWidth, kRowHeight});
+  PlaceRowParts(row);
+}
+
+// The icon in its border at the left with the element's mark on its corner, the name, the price
+// with its coin or gem at the right; the selection's border round the whole row.
+void UIShopList::PlaceRowParts(engine::SceneObject& row) {
+  layout::PlaceAll(row, {{"Icon", {12, 8, 72, 72}},
+                         {"IconBorder", {12, 8, 72, 72}},
+                         {"Element", {60, 8, 24, 24}},
+                         {"SelectionBorder", {0, 0, kRowWidth, kRowHeight}},
+                         {"Name", {100, 0, 330, kRowHeight}},
+                         {"Price", {440, 0, 110, kRowHeight}},
+                         {"MoneyIcon", {560, 24, 40, 40}},
+                         {"GemIcon", {560, 24, 40, 40}}});
+}
+
 void UIShopList::RefreshList() {
   firstRow = nullptr;
   lastRow = nullptr;
@@ -98,11 +117,15 @@ void UIShopList::RefreshList() {
   if (items.empty())
     if (UIItemDescription* description = itemDescription.Get()) description->Deselect();
   if (gear && root && rowTemplate) {
+    // The content is as high as its rows, so that the view scrolls through all of them.
+    layout::Place(root->sceneObject(), {0, 0, kRowWidth, static_cast<float>(items.size()) * (kRowHeight + kRowGap)});
+    std::size_t placed = 0;
     for (const auto& item : items) {
       engine::SceneObject& object = engine::Runtime::Current().Instantiate(*rowTemplate, root);
       object.transform().SetLocalScale({1, 1, 1});
       auto* row = object.GetComponent<UIItemShopSlot>();
       if (!row) continue;
+      PlaceRow(object, placed++);
       row->parentList = this;
       row->AssignItem(item);
       object.SetActive(true);
@@ -111,6 +134,7 @@ void UIShopList::RefreshList() {
     }
     if (UIItemShopSlot* first = firstRow.Get()) first->SelectItem();
   }
+
   if (engine::ui::Button* button = buyButton.Get()) {
     button->sceneObject().SetActive(!items.empty());
     const UIItemDescription* description = itemDescription.Get();

@@ -2,6 +2,7 @@
 // The shop tab of the character sheet: one row per item of the shop the hero stands at, the item
 // description beside the list, the buy dialogs, gold or gem prices, and refreshing the assortment
 // for gems or gold. The store offers shown beside the list join with the store's products.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -32,6 +33,8 @@ class UIShopList : public engine::Component {
   static constexpr const char* SELECTED_NAME_COLOR = "#E0E0E0";
   static constexpr const char* UNAFFORDABLE_PRICE_COLOR = "#924444FF";
   static constexpr const char* AFFORDABLE_PRICE_COLOR = "#7C7065FF";
+  // A row's size in the list, and the gap between rows.
+  static constexpr float kRowWidth = 620.0f, kRowHeight = 88.0f, kRowGap = 8.0f;
 
   engine::Ref<PlayerCharacter> player;
   engine::Ref<engine::Transform> shopListRoot;
@@ -62,6 +65,9 @@ class UIShopList : public engine::Component {
   // The rows made by the last refresh, in order.
   std::vector<UIItemShopSlot*> Rows() const;
   PlayerEquipment* Equipment();
+  // Places the row at `index` in the list and its parts within it.
+  static void PlaceRow(engine::SceneObject& row, std::size_t index);
+  static void PlaceRowParts(engine::SceneObject& row);
 
   // The hooks of the rewarded refresh offer.
   static const char* AdPlacementName() { return "shop_refresh"; }

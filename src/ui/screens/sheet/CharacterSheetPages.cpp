@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/TomeLocalizedBehaviour.h"
@@ -118,7 +119,19 @@ void AddRowTemplate(UIShopList& list, engine::SceneObject& page) {
   for (const char* text : {"Name", "Price"}) ChildWith<engine::ui::Text>(row, text);
   for (const char* icon : {"MoneyIcon", "GemIcon"}) Child(row, icon);
   list.rowTemplate = &row;
-  list.shopListRoot = &Child(page, "ShopListRoot").transform();
+  // The rows fill a scroll view down the left of the page, from the top; the template keeps the
+  // first row's place (hidden, it only lends the copies their parts).
+  engine::SceneObject& view = Child(page, "ShopList");
+  layout::Place(view, {20, 20, UIShopList::kRowWidth, 640});
+  engine::ui::ScrollRect& scroll = view.AddComponent<engine::ui::ScrollRect>();
+  scroll.horizontal = false;
+  scroll.normalizedPosition = {0.0f, 1.0f};
+  engine::SceneObject& content = Child(view, "ShopListRoot");
+  scroll.content = &layout::Place(content, {0, 0, UIShopList::kRowWidth, 0});
+  list.scrollTransform = &scroll;
+  list.shopListRoot = &content.transform();
+  layout::Place(row, {20, 20, UIShopList::kRowWidth, UIShopList::kRowHeight});
+  UIShopList::PlaceRowParts(row);
 }
 
 void AddBuyDialogs(UIShopList& list, engine::SceneObject& page) {
@@ -157,6 +170,18 @@ void AddBuyDialogs(UIShopList& list, engine::SceneObject& page) {
 
   list.notEnoughGemsDialog = &AddNotEnoughGemsDialog(page);
   list.refreshListDialog = &AddPriceDialog(page, "RefreshListDialog", list, &UIShopList::DialogRefreshListBuy);
+
+  // The buy dialog: the price with its coin or gem beside it over the buy button; the discount's
+  // slider and percentage over the gold and gem prices; the gold shortage leads to more gold.
+  layout::Dialog(full.sceneObject(), kDialogBox, {"Price"}, {"BuyButton"});
+  layout::PlaceAll(full.sceneObject(), {{"MoneyIcon", {660, 40, 48, 48}}, {"GemIcon", {660, 40, 48, 48}}});
+  layout::Dialog(discount.sceneObject(), kDialogBox, {"Discount"}, {"BuyButton"});
+  layout::PlaceAll(discount.sceneObject(), {{"DiscountSlider", {60, 150, 680, 60}},
+                                            {"MoneyPanel", {60, 240, 320, 80}},
+                                            {"MoneyPanel/Price", {0, 0, 320, 80}},
+                                            {"GemPanel", {420, 240, 320, 80}},
+                                            {"GemPanel/Price", {0, 0, 320, 80}}});
+  layout::Dialog(noGold.sceneObject(), kDialogBox, {}, {"GetMoreGoldButton"});
 }
 
 }  // namespace
@@ -174,6 +199,15 @@ UIShopList& AddShopList(engine::SceneObject& page) {
   Bind<UIShopList>(ChildWith<UINavigationButton>(page, "RefreshButton"), list, &UIShopList::DialogRefreshListShow);
   Bind<UIShopList>(ChildWith<UINavigationButton>(page, "PriceToggle"), list, &UIShopList::ToggleMoneyGemPrices);
   AddBuyDialogs(list, page);
+  // The picked item's description on the right, the buy button under it, then the refresh and the
+  // gold-or-gems switch side by side.
+  layout::PlaceAll(page, {{"Description", {680, 20, 580, 440}},
+                          {"BuyButton", {680, 480, 580, 110}},
+                          {"BuyButton/Price", {120, 10, 340, 90}},
+                          {"BuyButton/MoneyIcon", {470, 31, 48, 48}},
+                          {"BuyButton/GemIcon", {470, 31, 48, 48}},
+                          {"RefreshButton", {680, 610, 280, 110}},
+                          {"PriceToggle", {980, 610, 280, 110}}});
   return list;
 }
 
