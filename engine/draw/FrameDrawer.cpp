@@ -118,6 +118,13 @@ struct UiPass {
     if (!image.sprite && base.r == 1.0f && base.g == 1.0f && base.b == 1.0f) base = {kUnspritedImage.r / 255.0f, kUnspritedImage.g / 255.0f, kUnspritedImage.b / 255.0f, base.a};
     const Rgba c = WithAlpha(ToRgba(Multiply(base, tint)), alpha);
     if (image.type != ui::Image::Type::Filled) {
+      if (image.sprite) {
+        // A picture the drawer cannot show (an icon, a hand, a stick): its place as a frame over a
+        // faint fill, so it neither vanishes nor covers what lies under it as a solid block.
+        raster.FillRect(box, WithAlpha(c, 0.2f));
+        raster.StrokeRect(box, 2, WithAlpha(c, 0.85f));
+        return;
+      }
       raster.FillRect(box, c);
       return;
     }

@@ -20,8 +20,8 @@ const RectTransform& RootRect(const RectTransform& rect) {
 }
 
 Vec2 RootMin(const RectTransform& rect) {
-  const RectTransform& root = RootRect(rect);
-  return root.anchoredPosition() - root.size() * 0.5f;
+  const Rect r = RootRect(rect).localRect();
+  return {r.x, r.y};
 }
 
 }  // namespace
@@ -34,16 +34,24 @@ Canvas* Canvas::rootCanvas() {
 }
 
 Vec2 RectTransformUtility::CanvasPoint(const RectTransform& rect) {
-  Vec2 point = rect.anchoredPosition();
-  for (const RectTransform* r = ParentRect(rect); r; r = ParentRect(*r)) point += r->anchoredPosition();
+  Vec2 point{0, 0};
+  for (const RectTransform* r = &rect; r; r = ParentRect(*r)) {
+    const Rect local = r->localRect();
+    point += Vec2{local.x + local.width * 0.5f, local.y + local.height * 0.5f};
+  }
   return point;
 }
 
 Rect RectTransformUtility::CanvasRect(const RectTransform& rect) {
   const Vec3 scale = rect.transform().localScale();
-  const Vec2 size{rect.size().x * (scale.x < 0 ? -scale.x : scale.x), rect.size().y * (scale.y < 0 ? -scale.y : scale.y)};
+  const Vec2 factor{scale.x < 0 ? -scale.x : scale.x, scale.y < 0 ? -scale.y : scale.y};
+  const Rect local = rect.localRect();
   const Vec2 centre = CanvasPoint(rect);
-  return {centre.x - size.x / 2.0f, centre.y - size.y / 2.0f, size.x, size.y};
+  // Scaled about the pivot.
+  const Vec2 min{centre.x - local.width * 0.5f, centre.y - local.height * 0.5f};
+  const Vec2 pivot{min.x + local.width * rect.pivot.x, min.y + local.height * rect.pivot.y};
+  const Vec2 size{local.width * factor.x, local.height * factor.y};
+  return {pivot.x - size.x * rect.pivot.x, pivot.y - size.y * rect.pivot.y, size.x, size.y};
 }
 
 float RectTransformUtility::ScaleFactorOf(const RectTransform& rect) {

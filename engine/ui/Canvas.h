@@ -25,9 +25,10 @@ class Canvas : public Component {
   Canvas* rootCanvas();
 };
 
-// Conversions between screen pixels and the canvas space of a rectangle (the sum of anchored
-// positions up its chain of rectangles, the root's centre at the origin).
+// Conversions between screen pixels and the canvas space of a rectangle (each rectangle placed in
+// its parent's by its anchors and offsets, the root's centre at the origin).
 struct RectTransformUtility {
+  // The rectangle's centre in canvas space.
   static Vec2 CanvasPoint(const RectTransform& rect);
   // The rectangle's corners in canvas space.
   static Rect CanvasRect(const RectTransform& rect);

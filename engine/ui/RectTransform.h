@@ -1,8 +1,11 @@
 #pragma once
-// The layout rectangle of a UI element, relative to its parent: anchors as fractions of the parent
-// (lower-left and upper-right corner) and the offsets of the element's corners from those anchors
-// in pixels; the pivot is the centre. With anchorMin (0, 0) and anchorMax (1, 1) the element stretches over its parent and
-// the offsets are its insets (the upper-right ones negative inwards). Headless: plain state.
+// The layout rectangle of a UI element, relative to its parent: anchors as fractions of the parent's
+// rectangle (lower-left and upper-right corner) and the offsets of the element's corners from those
+// anchors in pixels. Anchors at one point pin the element there: anchored (0, 0) it keeps its distance
+// from the parent's lower-left corner however wide the parent grows. With anchorMin (0, 0) and
+// anchorMax (1, 1) the element stretches over its parent and the offsets are its insets (the
+// upper-right ones negative inwards). The pivot is the point, as fractions of the element, that the
+// anchored position names and that scale turns about. Headless: plain state.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
@@ -15,12 +18,14 @@ class RectTransform : public Component {
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 offsetMin{0, 0};
   Vec2 offsetMax{0, 0};
-  // The point rotation and scale turn about, as fractions of the rectangle. The offsets and the
-  // anchored position stay centre-based (headless: remembered for what a renderer would use).
+  // The point scale turns about, as fractions of the rectangle. Changing it keeps the rectangle
+  // where it is (the offsets are what is stored) and moves what the anchored position names.
   Vec2 pivot{0.5f, 0.5f};
 
-  // The pivot (the centre) relative to the anchors; moving it keeps the size.
-  Vec2 anchoredPosition() const { return (offsetMin + offsetMax) * 0.5f; }
+  // The pivot relative to the anchors' point at the pivot's fractions; moving it keeps the size.
+  Vec2 anchoredPosition() const {
+    return {offsetMin.x + (offsetMax.x - offsetMin.x) * pivot.x, offsetMin.y + (offsetMax.y - offsetMin.y) * pivot.y};
+  }
   void SetAnchoredPosition(Vec2 p) {
     const Vec2 shift = p - anchoredPosition();
     offsetMin = offsetMin + shift;
@@ -28,15 +33,19 @@ class RectTransform : public Component {
   }
   // Width and height while the anchors are one point.
   Vec2 size() const { return offsetMax - offsetMin; }
+  // The size beyond the anchors' span, keeping the pivot where it is.
   void SetSize(Vec2 s) {
-    const Vec2 centre = anchoredPosition();
-    offsetMin = centre - s * 0.5f;
-    offsetMax = centre + s * 0.5f;
+    const Vec2 at = anchoredPosition();
+    offsetMin = {at.x - s.x * pivot.x, at.y - s.y * pivot.y};
+    offsetMax = {at.x + s.x * (1.0f - pivot.x), at.y + s.y * (1.0f - pivot.y)};
   }
   // The drawn size: the anchors' span of the parent rectangle plus the offsets (the root's span
   // is its offsets).
   Vec2 rectSize() const;
-  // Sets the drawn width or height keeping the anchors and the centre, as a layout would.
+  // The drawn rectangle in the parent's space, the parent's centre at the origin: the anchors'
+  // points of the parent's rectangle moved by the offsets (a root's is its offsets).
+  Rect localRect() const;
+  // Sets the drawn width or height keeping the anchors and the pivot, as a layout would.
   enum class Axis { Horizontal = 0, Vertical = 1 };
   void SetSizeWithCurrentAnchors(Axis axis, float size);
 

@@ -255,6 +255,9 @@ void FireballProjectileSpell::DoEffectOnHit(CustomCharacter* target, CustomDestr
 
 void FireballMageProjectileSpell::DoEffectOnHit(CustomCharacter* target, CustomDestructable* destructable) {
   CustomCharacter* caster = sourceCharacter.Get();
+  // A copy of the skill's fireball burns its own ground, not its template's.
+  CustomUtils::TakeOwnPart(sceneObject(), fireGround);
+  CustomUtils::TakeOwnPart(sceneObject(), aoeScript);
   engine::SceneObject* ground = fireGround.Get();
   if (ground && !ground->activeInHierarchy()) {
     FireballBurningGround* aoe = aoeScript.Get();
@@ -294,6 +297,11 @@ void FireballMageProjectileSpell::DoEffectOnHit(CustomCharacter* target, CustomD
     ground->transform().SetPosition(point);
     const Cell* cell = grid ? grid->GetCellAtPosition(point) : nullptr;
     if (cell && cell->walkable) {
+      // A ground the fireball carries stays behind it and goes out after its burn.
+      if (ground->transform().parent() == &transform()) {
+        ground->transform().SetParent(nullptr);
+        CustomUtils::DestroyAndNullObject(ground, fireGroundSeconds);
+      }
       ground->SetActive(true);
       if (aoe) {
         const float p = caster ? caster->FireballGroundDamagePercentage() : 100.0f;

@@ -80,6 +80,7 @@ class FireballMageProjectileSpell : public CustomProjectileSpell {
   engine::Ref<engine::SceneObject> fireGround;
   // Its height is the height the burning ground is placed at.
   engine::Vec3 fireGroundPosition{};
+  float fireGroundSeconds = 4.0f;  // how long a ground it carries lasts once left burning
 
   void DoEffectOnHit(CustomCharacter* targetCharacter, CustomDestructable* destructable) override;
 };

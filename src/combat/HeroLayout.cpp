@@ -32,6 +32,7 @@
 #include "player/PlayerController.h"
 #include "stats/PlayerStats.h"
 #include "world/CameraBehaviours.h"
+#include "world/ProtectCameraFromWallClip.h"
 
 namespace game {
 
@@ -198,6 +199,8 @@ void AddCameraRig(PlayerCharacter& hero) {
   view.AddComponent<RenderingByPlatformSwitcher>().cameraObject = view.GetComponent<engine::Camera>();
   // Outdoors the view takes its fixed low pose.
   view.AddComponent<CameraTilter>();
+  // No wall stands between the view and the hero: the camera comes in before it.
+  view.AddComponent<ProtectCameraFromWallClip>();
   hero.cameraBack = engine::Ref<engine::SceneObject>(&rig);
 }
 

@@ -28,6 +28,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Colliders.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "foundation/CollisionMemoryScript.h"
 #include "foundation/ContentNames.h"
@@ -38,6 +39,7 @@
 #include "types/CustomConstants.h"
 #include "types/HitEffectType.h"
 #include "types/Skill.h"
+#include "world/FireballBurningGround.h"
 
 namespace game {
 
@@ -152,6 +154,26 @@ void AddTrap(PlantTrapAction& action) {
   trap.AddComponent<engine::Animator>();
   Child(trap, "BearTrapMesh").AddComponent<engine::SkinnedMeshRenderer>();
   action.trapObject = &trap;
+}
+
+// The ground a fireball leaves burning on the cell of its impact: carried, off, until it lands;
+// its flames come up once and burn as long as the ground lasts.
+void AddBurningGround(FireballMageProjectileSpell& fireball) {
+  engine::SceneObject& ground = Child(fireball.sceneObject(), "FireGround");
+  auto& flames =
+      ground.AddComponent<engine::BoxCollider>(engine::Vec3{1.8f, 1.5f, 1.8f}, engine::Vec3{0.0f, 0.75f, 0.0f});
+  flames.SetIsTrigger(true);
+  flames.SetEnabled(false);
+  auto& burning = ground.AddComponent<FireballBurningGround>();
+  burning.fireCollider = &flames;
+  burning.fireParticles = &ground.AddComponent<engine::ParticleSystem>();
+  burning.duration = fireball.fireGroundSeconds - FireTrapRepeat::IGNITION_SECONDS;
+  burning.repeatTime = fireball.fireGroundSeconds;  // never again in its life
+  burning.scaleDamage = false;                      // the fireball sets its share of the caster's damage
+  burning.playerDamageDisabled = true;              // the hero's own fire spares him
+  ground.SetActive(false);
+  fireball.fireGround = &ground;
+  fireball.aoeScript = &burning;
 }
 
 // The frost nova's ring: a volume around the hero, switched on for a moment by the cast.
@@ -517,7 +539,9 @@ std::unique_ptr<HeroSkillTrees> HeroSkillTrees::Load(const std::string& folder) 
   }
   if (content->trees_.empty()) throw HeroSkillTreesError(r.path() + ": holds no skill tree");
   // The launched copies, once for every hero of the runtime.
-  content->fireballTemplate = &LaunchedTemplate<FireballMageProjectileSpell>("HeroSkill.fireball");
+  engine::SceneObject& fireball = LaunchedTemplate<FireballMageProjectileSpell>("HeroSkill.fireball");
+  AddBurningGround(*fireball.GetComponent<FireballMageProjectileSpell>());
+  content->fireballTemplate = &fireball;
   content->netTemplate = &LaunchedTemplate<NetProjectile>("HeroSkill.net");
   content->hammerTemplate = &LaunchedTemplate<HammerProjectile>("HeroSkill.hammer");
   // The thorns grow at their target and hold it: no volume, no flight.

@@ -113,7 +113,7 @@ constexpr int kHighestQuestId = static_cast<int>(QuestId::QUEST_27_ACT7_BLOOD_PO
 constexpr std::size_t kMostChests = 64;  // the loots of a floor's first chests
 
 constexpr const char* kSets[] = {"entry", "exit", "side", "corner", "corridor", "crossroad", "premade"};
-constexpr const char kBlocks[] = "#.eEspbcurhk<>g1234f^tTawmBod";
+constexpr const char kBlocks[] = "#.eEspbcurhk<>g1234f^tTawmBodxL@OlD|WFAP=*";
 
 struct ContentHolder {
   std::unique_ptr<LevelContent> content;
@@ -487,6 +487,8 @@ void Torch(engine::SceneObject& pillars, const std::string& name, engine::Vec3 a
     y += size.y;
   }
   sconce.AddComponent<MeshCombiner>();
+  // The sconce hides too when the camera comes close, so the view never looks through its bowl.
+  stand.AddComponent<DisableObjectBehindPlayer>().objectToHide = &sconce;
   engine::SceneObject& flame = Child(stand, "Flame", {0.0f, 2.2f, 0.0f});
   flame.AddComponent<engine::ParticleSystem>();
   engine::SceneObject& glow = Child(stand, "Light", {0.0f, 2.4f, 0.0f});
@@ -723,6 +725,127 @@ void StepSpot(engine::SceneObject& parent, const std::string& name, engine::Vec3
   spot.AddComponent<StepCustomTriggerActivator>();
 }
 
+// A door in a doorway: its wing bars the way (a solid body on the dungeon layer that opening
+// switches off) and it holds its cell while closed. A lever's door opens only by its lever.
+constexpr engine::Vec3 kDoorSize{0.4f, 3.0f, LevelContent::BLOCK_SIZE - 0.4f};
+engine::SceneObject& Door(engine::SceneObject& parent, const std::string& name, engine::Vec3 at, bool byLever) {
+  engine::SceneObject& object = Interactable<DoorInteractable>(parent, name, at);
+  object.SetLayer(engine::LayerMask::NameToLayer("Dungeon"));
+  auto& body = object.AddComponent<engine::BoxCollider>(kDoorSize, engine::Vec3{0.0f, kDoorSize.y / 2.0f, 0.0f});
+  engine::SceneObject& wing = Child(object, "Wing");
+  wing.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed(byLever ? "portcullis" : "door"));
+  auto& door = *object.GetComponent<DoorInteractable>();
+  door.collidersDisabledWhenOpened.push_back(&body);
+  door.swingingWings.push_back(&wing.transform());
+  door.manualInteractionAllowed = !byLever;
+  return object;
+}
+
+// A quest object standing on its block: solid like a chest, so that scheme eight offers it from
+// beside; `part` is what it shows and the use takes (the book, the cup, the orb, the portal).
+template <class T>
+T& QuestStand(engine::SceneObject& parent, const std::string& name, engine::Vec3 at, const std::string& part,
+              engine::Ref<engine::SceneObject> T::*shows) {
+  engine::SceneObject& object = Interactable<T>(parent, name, at);
+  SolidBody(object);
+  engine::SceneObject& shown = Child(object, part, {0.0f, 1.0f, 0.0f});
+  shown.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed(part));
+  T& stand = *object.GetComponent<T>();
+  stand.*shows = &shown;
+  return stand;
+}
+
+// The flash a fire shrine or a blood portal gives off when used, a template of its own.
+engine::SceneObject& Flash(const std::string& name) {
+  engine::SceneObject& flash = engine::Runtime::Current().CreateAsset(name);
+  flash.AddComponent<engine::ParticleSystem>();
+  return flash;
+}
+
+// A spider web across a block: a blow tears it; it holds its cell until then.
+constexpr engine::Vec3 kWebSize{1.6f, 2.0f, 1.6f};
+void Web(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
+  engine::SceneObject& object = Child(parent, name, at);
+  object.SetLayer(engine::LayerMask::NameToLayer("Dungeon"));
+  object.AddComponent<engine::BoxCollider>(kWebSize, engine::Vec3{0.0f, kWebSize.y / 2.0f, 0.0f});
+  engine::SceneObject& model = Child(object, "Model");
+  model.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("web"));
+  object.AddComponent<WebDestructable>().modelToHide = &model;
+}
+
+// A pit no one can walk into, which shots fly over: the grid keeps its cell walkable for them.
+void Pit(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
+  engine::SceneObject& object = Child(parent, name, at);
+  object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("pit"));
+  object.AddComponent<ShootTroughScript>();
+}
+
+// The props a prop spot scatters: bones, rubble or a broken cart, each turned at random.
+constexpr const char* kScatteredProps[] = {"bones", "rubble", "broken_cart"};
+constexpr std::int32_t kPropChance = 50;  // percent of the spots that get one
+constexpr std::int32_t kPropTurnDegrees = 180;
+
+struct ScatteredPropsHolder {
+  std::vector<engine::Ref<engine::SceneObject>> templates;
+};
+
+const std::vector<engine::Ref<engine::SceneObject>>& ScatteredProps() {
+  ScatteredPropsHolder& holder = engine::Runtime::Current().Service<ScatteredPropsHolder>();
+  if (holder.templates.empty())
+    for (const char* kind : kScatteredProps) {
+      engine::SceneObject& prop = engine::Runtime::Current().CreateAsset(kind);
+      prop.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed(kind));
+      holder.templates.emplace_back(&prop);
+    }
+  return holder.templates;
+}
+
+void PropSpot(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
+  auto& spawner = Child(parent, name, at).AddComponent<ObjectSpawner>();
+  spawner.templates = ScatteredProps();
+  spawner.spawnPercentChance = kPropChance;
+  spawner.angleVariation = kPropTurnDegrees;
+}
+
+// What a template's blocks link: levers to their doors, ladders to each other, teleporters to
+// their destinations, each pair in reading order (rows from the north, blocks from the west).
+struct Links {
+  std::vector<std::pair<engine::SceneObject*, engine::Vec3>> levers, leverDoors, ladders, teleporters, destinations;
+};
+
+// The point a link leads to, a child of the linking object (so that a tile's copy has its own).
+engine::Transform& LinkPoint(engine::SceneObject& from, engine::Vec3 fromAt, engine::Vec3 to, const std::string& name) {
+  return Child(from, name, to - fromAt).transform();
+}
+
+void Link(const TileTemplate& tile, Links& links, float block) {
+  auto fail = [&](const std::string& what) { throw LevelContentError("tile \"" + tile.name + "\": " + what); };
+  if (links.levers.size() != links.leverDoors.size())
+    fail(std::to_string(links.levers.size()) + " levers (l) for " + std::to_string(links.leverDoors.size()) +
+         " lever doors (D)");
+  for (std::size_t i = 0; i < links.levers.size(); ++i) {
+    auto& lever = *links.levers[i].first->GetComponent<ActivatorInteractable>();
+    lever.linkedInteractable = links.leverDoors[i].first->GetComponent<DoorInteractable>();
+  }
+  if (links.ladders.size() % 2 != 0) fail("a ladder (L) without its other end");
+  // A ladder lands on the block south of its other end, which must be floor.
+  const engine::Vec3 south{block, 0.0f, 0.0f};
+  for (std::size_t i = 0; i < links.ladders.size(); ++i) {
+    const auto& [object, at] = links.ladders[i];
+    const engine::Vec3 other = links.ladders[i ^ 1u].second;
+    object->GetComponent<LadderInteractable>()->destinationTransform =
+        &LinkPoint(*object, at, other + south, "LadderLanding");
+  }
+  if (links.teleporters.size() != links.destinations.size())
+    fail(std::to_string(links.teleporters.size()) + " teleporters (@) for " +
+         std::to_string(links.destinations.size()) + " destinations (O)");
+  for (std::size_t i = 0; i < links.teleporters.size(); ++i) {
+    const auto& [object, at] = links.teleporters[i];
+    object->GetComponent<Teleporter>()->destinationTransform =
+        &LinkPoint(*object, at, links.destinations[i].second, "TeleporterDestination");
+  }
+}
+
 }  // namespace
 
 const engine::SceneObject* LevelContent::PropTemplate(const std::string& kind) {
@@ -775,6 +898,11 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
   Child(roof, "Roof").AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed(materialPrefix + "_roof"));
   // Block (i, j): text row i runs along x (north first), column j along z (west first).
   auto centre = [&](int i, float j) { return engine::Vec3{(static_cast<float>(i) + 0.5f) * b - half, 0.0f, (j + 0.5f) * b - half}; };
+  auto floorAt = [&](int i, int j) {
+    return i >= 0 && i < n && j >= 0 && j < n &&
+           tile.rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] != '#';
+  };
+  Links links;
   for (int i = 0; i < n; ++i) {
     const std::string& row = tile.rows[static_cast<std::size_t>(i)];
     for (int j = 0; j < n;) {
@@ -821,6 +949,68 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
         case 'f': FireTrap(pivot, "FireTrap" + suffix, at, i + j); break;
         case '^': SpikeTrap(pivot, "SpikeTrap" + suffix, at); break;
         case 't': PlateTrap(pivot, "PressurePlate" + suffix, at); break;
+        case 'x':
+          SolidBody(Interactable<StashInteractable>(pivot, "Stash" + suffix, at));
+          break;
+        case 'L': {
+          if (!floorAt(i + 1, j))
+            throw LevelContentError("tile \"" + tile.name + "\": the block south of a ladder (L) must be floor");
+          engine::SceneObject& ladder = Interactable<LadderInteractable>(pivot, "Ladder" + suffix, at);
+          SolidBody(ladder);
+          links.ladders.emplace_back(&ladder, at);
+          break;
+        }
+        case '@': {
+          engine::SceneObject& object = Child(pivot, "Teleporter" + suffix, at);
+          object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("teleporter"));
+          object.AddComponent<engine::BoxCollider>(kPlateSize, engine::Vec3{0.0f, kPlateSize.y / 2.0f, 0.0f})
+              .SetIsTrigger(true);
+          object.AddComponent<Teleporter>();
+          links.teleporters.emplace_back(&object, at);
+          break;
+        }
+        case 'O':
+          links.destinations.emplace_back(nullptr, at);
+          break;
+        case 'l': {
+          engine::SceneObject& lever = Interactable<ActivatorInteractable>(pivot, "Lever" + suffix, at);
+          SolidBody(lever);
+          links.levers.emplace_back(&lever, at);
+          break;
+        }
+        case 'D':
+          links.leverDoors.emplace_back(&Door(pivot, "LeverDoor" + suffix, at, true), at);
+          break;
+        case '|':
+          Door(pivot, "Door" + suffix, at, false);
+          break;
+        case 'W':
+          Web(pivot, "Web" + suffix, at);
+          break;
+        case '=':
+          Pit(pivot, "Pit" + suffix, at);
+          break;
+        case '*':
+          PropSpot(spawners, "PropSpawner" + suffix, at);
+          break;
+        case 'F': {
+          auto& shrine = QuestStand<FireShrineInteractable>(pivot, "FireShrine" + suffix, at, "FireOrb",
+                                                            &FireShrineInteractable::fireOrbObject);
+          shrine.explosionTemplate = &Flash("FireShrineFlash");
+          shrine.explosionSpawnTransform = &shrine.fireOrbObject->transform();
+          break;
+        }
+        case 'P': {
+          auto& portal = QuestStand<BloodPortalInteractable>(pivot, "BloodPortal" + suffix, at, "PortalPlane",
+                                                             &BloodPortalInteractable::portalPlane);
+          portal.explosionTemplate = &Flash("BloodPortalFlash");
+          portal.explosionSpawnTransform = &portal.portalPlane->transform();
+          break;
+        }
+        case 'A':
+          QuestStand<CupOfBloodAltarInteractable>(pivot, "Altar" + suffix, at, "CupOfBlood",
+                                                  &CupOfBloodAltarInteractable::cupOfBlood);
+          break;
         case 'a': SpearTrap(pivot, "SpearTrap" + suffix, at); break;
         case 'w': SwipeHintPlate(pivot, "SwipeHintPlate" + suffix, at); break;
         case 'm': PlateFiring<MusicStepTriggerable>(pivot, "CombatMusicPlate" + suffix, at); break;
@@ -831,6 +1021,7 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
       }
     }
   }
+  Link(tile, links, b);
   // The open sides of the shape as it is drawn.
   const std::pair<CustomDirection, engine::Vec3> sides[] = {{CustomDirection::N, {-half, 0, 0}},
                                                             {CustomDirection::S, {half, 0, 0}},

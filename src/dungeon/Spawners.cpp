@@ -60,8 +60,13 @@ void RoomEnemyGenerator::Start() {
 void RoomEnemyGenerator::InitializeSpawners() {
   initialized = true;
   enemySpawners.clear();
+  // A tile far from the hero may be switched off already when its enemies are placed (a closed
+  // door hides what lies behind it): its spawners count all the same, only a spawner switched
+  // off itself does not.
   if (engine::Transform* spawners = CustomUtils::FindTransform(&transform(), "Spawners"))
-    for (EnemySpawner* s : spawners->sceneObject().GetComponentsInChildren<EnemySpawner>(false)) enemySpawners.emplace_back(s);
+    if (spawners->sceneObject().activeSelf())
+      for (EnemySpawner* s : spawners->sceneObject().GetComponentsInChildren<EnemySpawner>(true))
+        if (s->sceneObject().activeSelf()) enemySpawners.emplace_back(s);
   currentLevel = LevelManager::IsInstanceSet() ? LevelManager::Instance().dungeonLevel : engine::Ref<CustomLevel>();
   if (enemySpawners.empty()) complete = true;
 }

@@ -8,6 +8,8 @@
 #include "dungeon/CustomLevel.h"
 #include "dungeon/LevelManager.h"
 #include "engine/render/Display.h"
+#include "engine/physics/Physics.h"
+#include "foundation/CustomUtils.h"
 #include "foundation/PlatformComponents.h"
 #include "platform/input/InputMapping.h"
 #include "platform/input/KeyCode.h"
@@ -15,6 +17,7 @@
 #include "player/PlayerControls.h"
 #include "types/ControlScheme.h"
 #include "ui/frontend/CameraSensitivitySlider.h"
+#include "world/ProtectCameraFromWallClip.h"
 
 namespace game {
 
@@ -143,6 +146,28 @@ void CameraTilter::Start() {
   transform().SetLocalEulerAngles({-11.05f, e.y, e.z});
 }
 
+// ---- Walls between the camera and the hero ----
+
+void ProtectCameraFromWallClip::LateUpdate() {
+  engine::Transform* rig = transform().parent();
+  if (!rig) return;
+  const engine::Vec3 now = transform().localPosition();
+  // Where the others put the camera: its place now without this guard's pull, unless someone has
+  // moved it since.
+  const engine::Vec3 wanted = now == written_ ? now - pull_ : now;
+  const engine::Vec3 head = rig->position() + engine::Vec3::up() * pivotLift;
+  const engine::Vec3 line = rig->TransformPoint(wanted) - head;
+  const float length = line.Magnitude();
+  engine::RaycastHit hit;
+  blocked = length > 0.0f && engine::Physics::Raycast(head, line / length, hit, length, CustomUtils::GetDungeonMask(),
+                                                      engine::QueryTriggerInteraction::Ignore);
+  const engine::Vec3 place =
+      blocked ? rig->InverseTransformPoint(head + line / length * std::max(hit.distance - wallMargin, 0.0f)) : wanted;
+  pull_ = place - wanted;
+  if (!(place == now)) transform().SetLocalPosition(place);
+  written_ = place;
+}
+
 // ---- Camera-space interfaces ----
 
 void AssignMainCamera::OnEnable() {
@@ -156,6 +181,9 @@ void AssignMainCamera::LateUpdate() {
 }
 
 // ---- Objects too close to the camera ----
+
+// A copy of a template hides its own part, not the template's.
+void DisableObjectBehindPlayer::Start() { CustomUtils::TakeOwnPart(sceneObject(), objectToHide); }
 
 void DisableObjectBehindPlayer::LateUpdate() { ShowByCameraDistance(mainCamera, objectToHide.Get(), disableDistance); }
 

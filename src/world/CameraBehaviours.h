@@ -73,6 +73,7 @@ class DisableObjectBehindPlayer : public engine::Component {
   float disableDistance = 0.8f;
 
  protected:
+  void Start() override;
   void LateUpdate() override;
 };
 

@@ -79,6 +79,9 @@ void AbstractDestructable::Init() {
   if (initialized) return;
   DataModel* grid = DataModel::InstanceIfSet();
   if (!grid) return;  // waits for the grid
+  CustomUtils::TakeOwnPart(sceneObject(), modelToHide);
+  AddLevelObjectDrawHint(sceneObject(),
+                         [self = engine::Ref<AbstractDestructable>(this)] { return !self || self->destroyed; });
   const engine::Vec3 at = transform().position();
   cell = grid->GetCellAtPosition(at);
   if (cell) {

@@ -5,6 +5,7 @@
 #include "dungeon/DataModel.h"
 #include "dungeon/LevelManager.h"
 #include "engine/render/Renderer.h"
+#include "foundation/CustomUtils.h"
 #include "items/PlayerEquipment.h"
 #include "player/PlayerController.h"
 #include "types/CustomConstants.h"
@@ -44,6 +45,8 @@ void DoorInteractable::Init() {
     grid.SetCellWalkable(own);
   }
   LockableInteractable::Init();
+  for (auto& wing : swingingWings) CustomUtils::TakeOwnPart(sceneObject(), wing);
+  for (auto& collider : collidersDisabledWhenOpened) CustomUtils::TakeOwnPart(sceneObject(), collider);
   manualInteractionAllowedAtStart = manualInteractionAllowed;
   CacheWingClosedPoses();
   if (activated)

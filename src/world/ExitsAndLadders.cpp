@@ -3,6 +3,7 @@
 #include "dungeon/DataModel.h"
 #include "dungeon/LevelManager.h"
 #include "dungeon/TileInfo.h"
+#include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
 #include "session/GameManager.h"
 #include "session/ScreenFade.h"
@@ -105,6 +106,7 @@ engine::Vec3 CityEntryInteractable::GetCheckPathPosition() { return BeyondIntera
 
 void LadderInteractable::Init() {
   if (initialized) return;
+  CustomUtils::TakeOwnPart(sceneObject(), destinationTransform);
   AbstractInteractable::Init();
   if (!initialized) return;
   const engine::Transform* destination = destinationTransform.Get();

@@ -1,5 +1,7 @@
 #include "world/InteractableDrawHint.h"
 
+#include <utility>
+
 #include "engine/draw/DrawHint.h"
 #include "engine/draw/FrameDrawer.h"
 #include "world/AbstractDestructable.h"
@@ -33,6 +35,11 @@ void AddDrawHint(AbstractDestructable& container, engine::draw::DrawKind kind) {
   // A broken one is drawn faint until it is gone.
   engine::Ref<AbstractDestructable> ref(&container);
   hint->spent = [ref] { return !ref || ref->IsDestroyed(); };
+}
+
+void AddLevelObjectDrawHint(engine::SceneObject& object, std::function<bool()> spent) {
+  engine::draw::DrawHint* hint = engine::draw::MarkForDrawing(object, engine::draw::DrawKind::Object, 0.8f);
+  if (hint) hint->spent = std::move(spent);
 }
 
 }  // namespace game

@@ -6,12 +6,15 @@
 #include "platform/scheduler/Scheduler.h"
 #include "player/PlayerController.h"
 #include "world/AbstractInteractable.h"
+#include "world/InteractableDrawHint.h"
 
 namespace game {
 
 // ---- Lever ----
 
 void ActivatorInteractable::Init() {
+  // A tile's copy links its own door, a part of the tile beside the lever.
+  if (engine::Transform* tile = transform().parent()) CustomUtils::TakeOwnPart(tile->sceneObject(), linkedInteractable);
   AbstractInteractable::Init();
   if (auto* door = dynamic_cast<DoorInteractable*>(linkedInteractable.Get())) door->externallyOperated = true;
 }
@@ -53,6 +56,8 @@ engine::Routine ActivatorInteractable::SwitchLinked(bool on) {
 
 void Teleporter::Init() {
   if (initialized) return;
+  CustomUtils::TakeOwnPart(sceneObject(), destinationTransform);
+  AddLevelObjectDrawHint(sceneObject());
   if (const engine::Transform* destination = destinationTransform.Get()) destinationPosition = destination->position();
   initialized = true;
 }

@@ -266,6 +266,8 @@ void ShrineInteractable::ActivationFinished() {
 // ---- Fire shrine ----
 
 void FireShrineInteractable::Start() {
+  CustomUtils::TakeOwnPart(sceneObject(), fireOrbObject);
+  CustomUtils::TakeOwnPart(sceneObject(), explosionSpawnTransform);
   Init();
   ReloadQuestObject(QuestId::QUEST_13_ACT4_LIVING_FLAME, CustomItemType::NONE, fireOrbObject.Get());
 }
@@ -293,6 +295,8 @@ void FireShrineInteractable::ActivationFinished() {
 // ---- Blood portal ----
 
 void BloodPortalInteractable::Start() {
+  CustomUtils::TakeOwnPart(sceneObject(), portalPlane);
+  CustomUtils::TakeOwnPart(sceneObject(), explosionSpawnTransform);
   Init();
   ReloadQuestObject(QuestId::QUEST_17_ACT5_BLOOD_PORTAL, CustomItemType::QUEST_DRAGON_HEART, portalPlane.Get());
 }
@@ -333,6 +337,7 @@ void BloodPortalInteractable::ActivationFinished() {
 // ---- Bookstand and altar ----
 
 void QuestItemStandInteractable::Start() {
+  CustomUtils::TakeOwnPart(sceneObject(), ItemRef());
   Init();
   ReloadQuestObject(quest_, CustomItemType::NONE, ItemObject());
 }

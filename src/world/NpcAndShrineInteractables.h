@@ -154,6 +154,7 @@ class QuestItemStandInteractable : public OneUseInteractable {
       : OneUseInteractable(cellType), quest_(quest), item_(item) {}
   void Start() override;
   virtual engine::SceneObject* ItemObject() const = 0;
+  virtual engine::Ref<engine::SceneObject>& ItemRef() = 0;  // a tile's copy takes its own
   virtual bool MayUse() const { return true; }
 
  private:
@@ -172,6 +173,7 @@ class DwarvenChronicleInteractable : public QuestItemStandInteractable {
   // A copy of a template takes its own book first.
   void Start() override;
   engine::SceneObject* ItemObject() const override { return dwarvenChronicle.Get(); }
+  engine::Ref<engine::SceneObject>& ItemRef() override { return dwarvenChronicle; }
 };
 
 class CupOfBloodAltarInteractable : public QuestItemStandInteractable {
@@ -183,6 +185,7 @@ class CupOfBloodAltarInteractable : public QuestItemStandInteractable {
 
  protected:
   engine::SceneObject* ItemObject() const override { return cupOfBlood.Get(); }
+  engine::Ref<engine::SceneObject>& ItemRef() override { return cupOfBlood; }
   // Only while its quest is started.
   bool MayUse() const override;
 };

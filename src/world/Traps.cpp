@@ -15,6 +15,7 @@
 #include "ui/screens/GuiManager.h"
 #include "world/CustomTrigger.h"
 #include "world/FireballBurningGround.h"
+#include "world/InteractableDrawHint.h"
 
 namespace game {
 
@@ -349,6 +350,7 @@ void ShootProjectileTrapTriggerable::ActivationFinished() {
 void ShootTroughScript::Start() {
   DataModel* grid = DataModel::InstanceIfSet();
   if (!grid) return;
+  AddLevelObjectDrawHint(sceneObject());
   const engine::Transform* point = interactableTransform.Get();
   cell = grid->GetCellAtPosition(point ? point->position() : transform().position());
   if (!cell) return;

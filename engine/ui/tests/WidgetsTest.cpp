@@ -46,6 +46,65 @@ TEST(RectSizes, StretchedAnchorsTakeTheirShareOfTheParentAndKeepTheirCentre) {
   EXPECT_EQ(fill.anchoredPosition(), (Vec2{5, 0}));
 }
 
+// Anchors pin a rectangle to a point of its parent and the pivot names the point the anchored
+// position gives: on a wider parent a corner-anchored rectangle keeps its distance from the corner.
+TEST(RectPlaces, AnchorsAndPivotsPlaceARectangleInItsParentAtEveryWidth) {
+  struct Case {
+    const char* what;
+    Vec2 anchorMin, anchorMax, pivot, position, size;
+    Rect narrow, wide;  // in canvas space under a 400 x 200 and an 800 x 200 root
+  };
+  const Case cases[] = {
+      {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {50, 30}, {-190, -80, 50, 30}, {-390, -80, 50, 30}},
+      {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {50, 30}, {140, 50, 50, 30}, {340, 50, 50, 30}},
+      {"right edge, centred pivot", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-35, 0}, {50, 30}, {140, -15, 50, 30},
+       {340, -15, 50, 30}},
+      {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 30}, {-25, -15, 50, 30}, {-25, -15, 50, 30}},
+      {"stretched with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {-190, -90, 380, 180},
+       {-390, -90, 780, 180}},
+      {"left half", {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-200, -100, 200, 200}, {-400, -100, 400, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Runtime rt;
+    SceneObject& root = rt.CreateObject("Root");
+    RectTransform& rootRect = root.AddComponent<RectTransform>();
+    rootRect.SetSize({400, 200});
+    RectTransform& rect = Child(rt, root, "Panel");
+    rect.anchorMin = c.anchorMin;
+    rect.anchorMax = c.anchorMax;
+    rect.pivot = c.pivot;
+    rect.SetSize(c.size);
+    rect.SetAnchoredPosition(c.position);
+    EXPECT_EQ(rect.anchoredPosition(), c.position);
+    EXPECT_EQ(RectTransformUtility::CanvasRect(rect), c.narrow);
+    rootRect.SetSize({800, 200});
+    EXPECT_EQ(RectTransformUtility::CanvasRect(rect), c.wide);
+    // A click at the rectangle's middle on the wide root lands inside it.
+    const Vec2 middle = RectTransformUtility::ScreenPointOf(rect, RectTransformUtility::CanvasPoint(rect));
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(rect, middle));
+  }
+}
+
+TEST(RectPlaces, ChangingThePivotKeepsTheRectangleAndScaleTurnsAboutIt) {
+  Runtime rt;
+  SceneObject& root = rt.CreateObject("Root");
+  root.AddComponent<RectTransform>().SetSize({400, 200});
+  RectTransform& label = Child(rt, root, "Label");
+  label.SetSize({100, 40});
+  label.SetAnchoredPosition({0, 0});
+  label.pivot = {0, 1};
+  EXPECT_EQ(RectTransformUtility::CanvasRect(label), (Rect{-50, -20, 100, 40}));
+  EXPECT_EQ(label.anchoredPosition(), (Vec2{-50, 20}));
+  // Halved about its top-left corner: that corner stays.
+  label.transform().SetLocalScale({0.5f, 0.5f, 1});
+  EXPECT_EQ(RectTransformUtility::CanvasRect(label), (Rect{-50, 0, 50, 20}));
+  // Sized with its pivot kept.
+  label.transform().SetLocalScale({1, 1, 1});
+  label.SetSize({60, 10});
+  EXPECT_EQ(RectTransformUtility::CanvasRect(label), (Rect{-50, 10, 60, 10}));
+}
+
 TEST(Focus, ExplicitNeighboursAndTheFirstUsableOfAList) {
   Runtime rt;
   Selectable& a = rt.CreateObject("A").AddComponent<Selectable>();

@@ -4,19 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
 
 #include "characters/CharacterAnimations.h"
 #include "combat/AreaSpellActions.h"
+#include "combat/CustomProjectileSpell.h"
 #include "combat/HeroSkillTrees.h"
-#include "combat/MageSkills.h"
 #include "combat/LightningHandsAction.h"
+#include "combat/MageSkills.h"
 #include "combat/SimpleSkillActions.h"
 #include "combat/tests/SkillActionTestLevel.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/services/tests/ScratchFolder.h"
+#include "foundation/CustomUtils.h"
+#include "world/FireballBurningGround.h"
 
 namespace game::test {
 namespace {
@@ -27,6 +31,13 @@ bool HasParameter(const char* controllerName, const std::string& name, engine::A
   for (const engine::AnimatorControllerParameter& p : controller->parameters())
     if (p.name == name && p.type == type) return true;
   return false;
+}
+
+// A Mage of the level with the game's tree built.
+MageCharacter& BuiltMage(SkillActionLevel& level, engine::Vec3 at) {
+  MageCharacter& hero = level.AddClassHero<MageCharacter>(at);
+  HeroSkillTrees::ForRuntime().Build(hero, *hero.skills, CharacterClass::MAGE);
+  return hero;
 }
 
 template <class Hero>
@@ -97,12 +108,48 @@ TEST(HeroSkillTrees, ABuiltSkillCarriesItsFilesSettingsAndItsActionKnowsItsHero)
   EXPECT_EQ(action->spawnTransform->parent(), &hero.transform());
 }
 
+// The built fireball carries the ground it leaves burning where it hits: each cast's copy leaves
+// its own, which stays behind the spent fireball on the cell of the hit, lights after its ignition,
+// spares the Mage and goes out after its time.
+TEST(HeroSkillTrees, TheBuiltFireballLeavesItsOwnGroundBurningWhereItHits) {
+  SkillActionLevel level;
+  MageCharacter& hero = BuiltMage(level, {6, 0, 2});
+  TargetEnemy& enemy = level.AddTarget("Goblin", {6, 0, 12});
+  level.Frames(1);
+  auto* action = dynamic_cast<FireballAction*>(hero.skills->GetSkill(Skill::MAGE__FIREBALL)->action.Get());
+  ASSERT_TRUE(action && action->projectileTemplate);
+  const engine::SceneObject& launched = *action->projectileTemplate.Get();
+  const auto* carried = launched.GetComponent<FireballMageProjectileSpell>();
+  ASSERT_TRUE(carried && carried->fireGround && carried->aoeScript) << "the fireball carries no burning ground";
+  engine::SceneObject& copy = level.rt.Instantiate(launched, {6, 1, 4}, engine::Quat::identity(), nullptr);
+  auto& spell = *copy.GetComponent<FireballMageProjectileSpell>();
+  spell.sourceCharacter = &hero;
+  spell.attack = std::make_shared<CustomAttack>(*action->attack);
+  CustomUtils::IgnoreFriendlyCollisions(&copy, &hero);
+  spell.Init();
+  const float burnSeconds = spell.fireGroundSeconds;  // the spent fireball is gone after its hit
+  for (int i = 0; i < 120 && enemy.received.empty(); ++i) level.Frames(1);
+  ASSERT_FALSE(enemy.received.empty()) << "the fireball missed";
+  const std::vector<FireballBurningGround*> grounds = level.rt.FindAll<FireballBurningGround>(false);
+  ASSERT_EQ(grounds.size(), 1u) << "no ground of the copy's own burns";
+  const engine::Ref<FireballBurningGround> ground = grounds.front();
+  EXPECT_EQ(ground->transform().parent(), nullptr) << "the ground goes with the spent fireball";
+  EXPECT_EQ(ground->sourceCharacter.Get(), &hero);
+  EXPECT_FLOAT_EQ(ground->transform().position().x, 6.0f);
+  EXPECT_NEAR(ground->transform().position().z, 12.0f, 2.0f) << "the ground lies off the hit's cell";
+  EXPECT_TRUE(ground->playerDamageDisabled) << "the Mage's own fire burns him";
+  level.Frames(60);  // past its ignition
+  ASSERT_TRUE(ground && ground->fireCollider);
+  EXPECT_TRUE(ground->fireCollider->enabled()) << "the ground never lit";
+  level.Frames(static_cast<int>(burnSeconds / kProjectileFrame) + 60);
+  EXPECT_FALSE(ground) << "the ground burns on for good";
+}
+
 // The Mage's shield explosion is a passive skill with an action: once learned, an emptied shield
 // of the built hero bursts on its neighbours.
 TEST(HeroSkillTrees, TheBuiltMagesEmptiedShieldBurstsOnceItsSkillIsLearned) {
   SkillActionLevel level;
-  MageCharacter& hero = level.AddClassHero<MageCharacter>({6, 0, 6});
-  HeroSkillTrees::ForRuntime().Build(hero, *hero.skills, CharacterClass::MAGE);
+  MageCharacter& hero = BuiltMage(level, {6, 0, 6});
   TargetEnemy& near = level.AddTarget("Near", {8, 0, 8});
   level.Frames(1);
   CustomSkill* skill = hero.skills->GetSkill(Skill::MAGE__SHIELD_EXPLOSION);

@@ -3,23 +3,37 @@
 // camera off its rest pose, or not at all with the screen-shake setting off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "engine/Engine.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "player/InputManager.h"
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/GameData.h"
 #include "session/GamePrefs.h"
+#include "types/ControlScheme.h"
+#include "ui/framework/ControlSettingsService.h"
+#include "world/CameraBehaviours.h"
 #include "ui/screens/GuiManager.h"
 #include "engine/ui/Canvas.h"
 #include "session/tests/NewHeroVisit.h"
 #include "types/GamePrefKey.h"
 #include "ui/frontend/CameraSensitivitySlider.h"
 #include "world/CustomCameraShaker.h"
+#include "world/MiniMapScript.h"
+#include "world/MinimapObjectScript.h"
+#include "world/ProtectCameraFromWallClip.h"
 
 namespace {
 
@@ -120,6 +134,125 @@ TEST(CameraFloorTest, TheViewTiltsOnlyOutdoorsAndTheHudKeepsToIt) {
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(hud->worldCamera, view) << "the HUD is not bound to the main camera";
   }
+}
+
+// A wall put between the hero and the view pulls the camera in to just before it, along the line
+// from the hero's head; taken away, the camera goes back to the rig's place. A wall beside that
+// line moves nothing.
+TEST(CameraFloorTest, TheViewComesInBeforeAWallBetweenItAndTheHero) {
+  CameraFloor visit;
+  ASSERT_TRUE(visit.PlayFloorOne());
+  engine::Camera* view = engine::Camera::main();
+  ASSERT_NE(view, nullptr);
+  auto* guard = view->GetComponent<game::ProtectCameraFromWallClip>();
+  ASSERT_NE(guard, nullptr) << "the hero's view has no wall guard";
+  visit.rt.StepFrames(2, kDelta);
+  ASSERT_FALSE(guard->blocked) << "the floor's own walls already stand in the view's way";
+  const engine::Vec3 rest = view->transform().localPosition();
+  const engine::Vec3 head = CameraFloor::Rig().transform().position() + engine::Vec3::up() * guard->pivotLift;
+  const engine::Vec3 far = view->transform().position();
+  struct Case {
+    const char* where;
+    engine::Vec3 at;
+    bool pulls;
+  };
+  for (const Case c : {Case{"halfway", head + (far - head) * 0.5f, true},
+                       Case{"beside the line", head + (far - head) * 0.5f + view->transform().right() * 3.0f, false}}) {
+    SCOPED_TRACE(c.where);
+    engine::SceneObject& wall = visit.rt.CreateObject("TestWall");
+    wall.SetLayer(engine::LayerMask::NameToLayer("Dungeon"));
+    wall.transform().SetPosition(c.at);
+    wall.AddComponent<engine::BoxCollider>(engine::Vec3{4.0f, 0.4f, 0.4f});
+    visit.rt.StepFrames(2, kDelta);
+    EXPECT_EQ(guard->blocked, c.pulls);
+    const float reach = (view->transform().position() - head).Magnitude();
+    if (c.pulls) {
+      EXPECT_LT(reach, (c.at - head).Magnitude()) << "the camera stays behind the wall";
+      EXPECT_GT(reach, 0.5f * (c.at - head).Magnitude() - guard->wallMargin - 0.3f);
+      EXPECT_FALSE(engine::Physics::Linecast(head, view->transform().position()));
+    } else {
+      EXPECT_LT((view->transform().localPosition() - rest).Magnitude(), 1e-4f);
+    }
+    visit.rt.Destroy(&wall);
+    visit.rt.StepFrames(2, kDelta);
+    EXPECT_FALSE(guard->blocked);
+    EXPECT_LT((view->transform().localPosition() - rest).Magnitude(), 1e-4f) << "the view did not go back out";
+  }
+}
+
+// The grid schemes' camera drag band on the HUD: a finger dragged across it turns the rig around
+// the hero, and once lifted the rig swings back to straight ahead at its resting height. Under
+// scheme eight the band is hidden (that scheme turns the camera by its own zone).
+TEST(CameraFloorTest, UnderAGridSchemeADragOnTheCameraBandTurnsTheRigAndItSwingsBack) {
+  using game::ControlScheme;
+  for (const ControlScheme scheme : {ControlScheme::BUTTONS_STRAFING_BOTTOM, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE}) {
+    SCOPED_TRACE(static_cast<int>(scheme));
+    CameraFloor visit;
+    game::ControlSettingsService::Instance().CommitScheme(static_cast<int>(scheme));
+    ASSERT_TRUE(visit.PlayFloorOne());
+    ASSERT_TRUE(game::InputManager::IsInstanceSet());
+    engine::SceneObject* band = game::InputManager::Instance().rotateCameraZone.Get();
+    ASSERT_NE(band, nullptr);
+    ASSERT_NE(band->GetComponent<game::RotateCameraScript>(), nullptr);
+    const bool grid = scheme != ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+    EXPECT_EQ(band->activeInHierarchy(), grid);
+    if (!grid) continue;
+    // The band's middle on the screen (pixels, origin at the bottom left).
+    const auto* rect = band->GetComponent<engine::ui::RectTransform>();
+    const engine::Rect r = engine::ui::RectTransformUtility::CanvasRect(*rect);
+    const engine::Vec2 middle =
+        engine::ui::RectTransformUtility::ScreenPointOf(*rect, {r.x + r.width / 2, r.y + r.height / 2});
+    const float startHeight = CameraFloor::Rig().transform().localPosition().y;
+    const float before = CameraFloor::RigYaw();
+    engine::ui::PointerInput& pointer = engine::ui::PointerInput::Current();
+    pointer.Down(0, middle);
+    visit.rt.Step(kDelta);
+    for (int i = 1; i <= 5; ++i) {
+      pointer.Move(0, middle + engine::Vec2{8.0f * static_cast<float>(i), 0.0f});
+      visit.rt.Step(kDelta);
+    }
+    float turned = std::fmod(CameraFloor::RigYaw() - before + 360.0f, 360.0f);
+    // Rightwards turns left: five drag events of 3 degrees scaled to a 1920-pixel screen and by
+    // the camera sensitivity.
+    const float expected = 5 * 3.0f * 1920.0f / static_cast<float>(engine::Screen::Current().width) *
+                           game::CameraSensitivitySlider::SensitivityMultiplier();
+    EXPECT_NEAR(turned, expected, 0.01f) << "the drag did not reach the band";
+    EXPECT_LT(CameraFloor::Rig().transform().localPosition().y, startHeight) << "the rig did not come down";
+    pointer.Up(0, middle + engine::Vec2{40.0f, 0.0f});
+    visit.rt.StepFrames(60, kDelta);
+    turned = std::fmod(CameraFloor::RigYaw() - before + 360.0f, 360.0f);
+    EXPECT_LT(std::min(turned, 360.0f - turned), 1.0f) << "the rig did not swing back";
+    EXPECT_FLOAT_EQ(CameraFloor::Rig().transform().localPosition().y, startHeight);
+  }
+}
+
+// The floor's stairs icons on the minimap stay upright while the minimap turns with the camera:
+// each keeps its rotation turned by the minimap's yaw, frame after frame of a camera turn.
+TEST(CameraFloorTest, TheStairsIconsStayUprightWhileTheMinimapTurnsWithTheCamera) {
+  CameraFloor visit;
+  ASSERT_TRUE(visit.PlayFloorOne());
+  std::vector<game::MinimapRotateNorth*> icons;
+  for (game::MinimapRotateNorth* icon : visit.rt.FindAll<game::MinimapRotateNorth>(true))
+    if (icon->sceneObject().IsInScene()) icons.push_back(icon);
+  ASSERT_FALSE(icons.empty()) << "no stairs icon on the floor's minimap";
+  game::AutoTestVirtualActions::Enable();
+  game::AutoTestVirtualActions::SetAxis(game::PlayerControls::ACTION_TURN_HORIZONTAL, 1.0f);
+  float largest = 0.0f;
+  int checked = 0;
+  for (int frame = 0; frame < 20; ++frame) {
+    visit.rt.Step(kDelta);
+    const float yaw = game::MiniMapScript::GetGameplayMinimapYaw();
+    largest = std::max(largest, std::fabs(yaw));
+    for (const game::MinimapRotateNorth* icon : icons) {
+      if (!icon->isActiveAndEnabled()) continue;
+      ++checked;
+      const engine::Quat upright = engine::Quat::AngleAxis(yaw, engine::Vec3::up()) * icon->uprightRotation;
+      EXPECT_GT(std::fabs(engine::Quat::Dot(icon->transform().rotation(), upright)), 0.9999f) << "frame " << frame;
+    }
+  }
+  game::AutoTestVirtualActions::SetAxis(game::PlayerControls::ACTION_TURN_HORIZONTAL, 0.0f);
+  EXPECT_GT(largest, 10.0f) << "the minimap never turned";
+  EXPECT_GT(checked, 0) << "no stairs icon was shown";
 }
 
 }  // namespace

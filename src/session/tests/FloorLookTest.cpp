@@ -4,6 +4,7 @@
 // graphics setting and the platform; the hills' own sun dims for the hero behind a sun block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,43 @@ TEST(FloorLook, OnTheDesktopTorchLightsAndShadowsFollowTheGraphicsSettingAndFlam
   stand.SetPosition(at);
   visit.rt.StepFrames(1, kDelta);
   EXPECT_TRUE(torches[0].flame->activeSelf());
+}
+
+// Each torch of the floor hides its own sconce while the camera is nearer to it than the distance
+// set, and shows it again beyond; the torches of other tiles keep theirs.
+TEST(FloorLook, ATorchsSconceHidesWhileTheCameraIsCloseToIt) {
+  Visit visit;
+  ASSERT_TRUE(visit.Play(game::DungeonFloor::MINES_1));
+  std::vector<game::DisableObjectBehindPlayer*> hiders;
+  for (game::DisableObjectBehindPlayer* h : visit.rt.FindAll<game::DisableObjectBehindPlayer>(true))
+    if (h->sceneObject().IsInScene()) hiders.push_back(h);
+  ASSERT_GE(hiders.size(), 2u) << "the floor's torches hide nothing";
+  for (game::DisableObjectBehindPlayer* h : hiders) {
+    ASSERT_NE(h->objectToHide.Get(), nullptr);
+    EXPECT_TRUE(h->objectToHide->transform().IsChildOf(h->transform())) << "a copy hides the template's sconce";
+  }
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  // The torch nearest the hero: its tile stays switched on while the stand moves.
+  const engine::Vec3 hero = Visit::Hero().transform().position();
+  std::sort(hiders.begin(), hiders.end(), [&hero](auto* a, auto* b) {
+    return (a->transform().position() - hero).SqrMagnitude() < (b->transform().position() - hero).SqrMagnitude();
+  });
+  game::DisableObjectBehindPlayer& near = *hiders[0];
+  engine::Transform& stand = near.transform();
+  engine::SceneObject& sconce = *near.objectToHide.Get();
+  const engine::Vec3 above = sconce.transform().position() - stand.position();
+  // Behind the camera, so that the stand's own body never comes between the view and the hero.
+  const engine::Vec3 away = camera->transform().forward() * -1.0f;
+  for (const float distance : {0.5f, 0.79f, 0.81f, 2.0f, 0.6f}) {
+    SCOPED_TRACE(distance);
+    for (engine::Transform* up = &stand; up; up = up->parent()) up->sceneObject().SetActive(true);
+    stand.SetPosition(camera->transform().position() + away * distance - above);
+    visit.rt.StepFrames(1, kDelta);
+    EXPECT_EQ(sconce.activeSelf(), distance >= near.disableDistance)
+        << (sconce.transform().position() - camera->transform().position()).Magnitude();
+    EXPECT_TRUE(hiders.back()->objectToHide->activeSelf()) << "a far torch hid its sconce";
+  }
 }
 
 TEST(FloorLook, AtTheLowestSettingTheDesktopCastsNoShadowsAndOnPhonesTorchesStayDark) {

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "player/Joystick.h"
 #include "platform/services/DeviceFacts.h"
@@ -52,9 +53,7 @@ std::string ControlSchemeButtonLayout::ButtonPosition::Id() const {
 }
 
 Vec2 ControlSchemeButtonLayout::CanvasPoint(const RectTransform& rect) {
-  Vec2 point = rect.anchoredPosition();
-  for (const RectTransform* r = ParentRect(rect); r; r = ParentRect(*r)) point += r->anchoredPosition();
-  return point;
+  return engine::ui::RectTransformUtility::CanvasPoint(rect);
 }
 
 void ControlSchemeButtonLayout::SetCanvasPoint(RectTransform& rect, Vec2 point) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/render/Display.h"
+#include "ui/framework/UIPlatformScaler.h"
 
 namespace game::layout {
 
@@ -32,7 +33,11 @@ void ScreenCanvasFit::Fit(int width, int height) {
   const float byHeight = std::log2(static_cast<float>(height) / reference.y);
   const float scale = expand ? std::exp2(std::min(byWidth, byHeight)) : std::exp2(byWidth + (byHeight - byWidth) * match);
   c->scaleFactor = scale;
+  const engine::Vec2 before = r->size();
   r->SetSize({static_cast<float>(width) / scale, static_cast<float>(height) / scale});
+  // What follows the canvas's width hears of a change, as a canvas scaler's resize tells it.
+  if (before.x != r->size().x || before.y != r->size().y)
+    if (auto* adjuster = GetComponent<WidescreenCanvasAdjuster>()) adjuster->OnRectTransformDimensionsChange();
 }
 
 void ScreenCanvasFit::Awake() {
@@ -94,6 +99,19 @@ engine::ui::RectTransform& Place(engine::SceneObject& object, Box box) {
   rect->offsetMin = {box.x - size.x * 0.5f, size.y * 0.5f - (box.y + box.h)};
   rect->offsetMax = {box.x + box.w - size.x * 0.5f, size.y * 0.5f - box.y};
   return *rect;
+}
+
+engine::ui::RectTransform& PinToSide(engine::SceneObject& object, int side) {
+  engine::ui::RectTransform& rect = RectOf(object);
+  engine::SceneObject* parent = object.parentObject();
+  const float width = parent ? SizeOf(*parent).x : kReferenceWidth;
+  const float anchor = side == 0 ? 0.0f : 1.0f;
+  // The same place measured from the edge.
+  const float shift = width * (anchor - rect.anchorMin.x);
+  rect.anchorMin.x = rect.anchorMax.x = anchor;
+  rect.offsetMin.x -= shift;
+  rect.offsetMax.x -= shift;
+  return rect;
 }
 
 engine::SceneObject* FindPath(engine::SceneObject& root, const char* path) {

@@ -3,8 +3,8 @@
 // makes a screen's root that size in canvas units and scales it to the real screen (by width and
 // height alike, so a wider screen gets room at the sides, a taller one above and below). A box is
 // given from its parent's top-left corner in those units, x to the right and y downwards, and
-// becomes the engine's rectangle about the parent's centre (the engine measures a rectangle from
-// its parent's centre, so the anchors stay there).
+// becomes the engine's rectangle anchored at the parent's centre, so that it keeps its place in the
+// design area; `PinToSide` anchors one to the parent's left or right edge instead.
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -50,6 +50,9 @@ engine::ui::RectTransform& ScreenCanvas(engine::SceneObject& root);
 engine::ui::RectTransform& RectOf(engine::SceneObject& object);
 // Places `object` at `box` within its parent's rectangle (which it gives one first when missing).
 engine::ui::RectTransform& Place(engine::SceneObject& object, Box box);
+// Anchors a placed object to its parent's left (`side` 0) or right (1) edge where it is now: on a
+// wider parent it keeps its distance from that edge instead of from the middle.
+engine::ui::RectTransform& PinToSide(engine::SceneObject& object, int side);
 // The size of the object's rectangle as drawn (its anchors' span and its offsets).
 engine::Vec2 SizeOf(engine::SceneObject& object);
 

@@ -48,11 +48,8 @@ bool TextAutoScaler::ScaleLabel(engine::ui::Text& label) {
   const engine::Vec2 size = rect->rectSize();  // headless: the layout is always current
   if (size.x <= 0 || size.y <= 0) return false;
 
-  if (!Approximately(rect->pivot.y, 0.5f)) {
-    const float shift = size.y * (0.5f - rect->pivot.y);
-    rect->pivot.y = 0.5f;
-    rect->SetAnchoredPosition(rect->anchoredPosition() + engine::Vec2{0, shift});
-  }
+  // Scaled about its middle; the rectangle stays where it is (the offsets hold it).
+  rect->pivot.y = 0.5f;
   if (IsFullyStretched(*rect)) rect->offsetMin = rect->offsetMax = {0, 0};
   object.transform().SetLocalScale({parentScaleCompensation, parentScaleCompensation, 1});
   const float scaled = engine::Mathf::RoundHalfEven(fontScaleFactor * static_cast<float>(label.fontSize));

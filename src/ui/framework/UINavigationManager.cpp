@@ -464,7 +464,13 @@ void UINavigationManager::Register(Selectable* widget) {
                               dynamic_cast<engine::ui::InputField*>(widget);
   if (takesSelection && !o.GetComponent<UINavigationSelectable>()) o.AddComponent<UINavigationSelectable>();
   listener->OnStateChanged.RemoveOwner(this);
-  listener->OnStateChanged.Add([this] { ScheduleUpdateAllNavigationNextFrame(); }, this);
+  // The widget may outlive this manager (a dialog kept across a scene change): the handler asks
+  // whether the manager is still there.
+  listener->OnStateChanged.Add(
+      [self = engine::Ref<UINavigationManager>(this)] {
+        if (UINavigationManager* manager = self.Get()) manager->ScheduleUpdateAllNavigationNextFrame();
+      },
+      this);
   GetClosestUINavigationInitialSelection(widget);
 }
 

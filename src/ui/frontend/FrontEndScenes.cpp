@@ -29,6 +29,7 @@
 #include "ui/framework/SafeArea.h"
 #include "ui/framework/ScreenRects.h"
 #include "ui/framework/TextWidgets.h"
+#include "ui/framework/UIPlatformScaler.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/framework/VirtualKeyboardLayout.h"
@@ -125,6 +126,32 @@ constexpr Box kBottomRight{1580, 960, 300, 90};
 // The cross-promotion popup's rows.
 constexpr float kPromoRowWidth = 1200.0f, kPromoRowHeight = 160.0f, kPromoRowGap = 20.0f;
 
+// On a screen wider than the 1920-unit design area (a desktop's ultra-wide one) the main menu's
+// corner buttons stand by the screen's sides, pulled back to the design area's edges less a small
+// step outwards; Play and Settings stay in the middle. Phones keep the buttons by the sides.
+constexpr float kWidescreenPadding = 40.0f;
+
+void PinCornerButtons(engine::SceneObject& canvas) {
+  engine::SceneObject& area = Child(canvas, "DesignArea");
+  layout::Place(area, {0, 0, kReferenceWidth, layout::kReferenceHeight});
+  area.transform().SetSiblingIndex(0);
+  auto& adjuster = canvas.AddComponent<WidescreenCanvasAdjuster>();
+  adjuster.backgroundRect = &layout::RectOf(area);
+  adjuster.innerPadding = kWidescreenPadding;
+  const struct {
+    const char* names[3];
+    std::vector<engine::Ref<engine::ui::RectTransform>> WidescreenCanvasAdjuster::*list;
+  } sides[] = {
+      {{"LanguageButton", "NextLanguageButton", "AdMediationTestButton"},
+       &WidescreenCanvasAdjuster::leftSideWidescreenObjects},
+      {{"PrivacyButton", "FeedbackButton", "CloudSaveGoogleButton"}, &WidescreenCanvasAdjuster::rightSideWidescreenObjects},
+  };
+  for (int side = 0; side < 2; ++side)
+    for (const char* name : sides[side].names)
+      if (engine::SceneObject* o = layout::FindPath(canvas, name))
+        (adjuster.*sides[side].list).emplace_back(&layout::PinToSide(*o, side));
+}
+
 // The main menu: Play and Settings in the middle, the language and privacy choices in the lower
 // corners, the cloud save and the ad-test buttons in the upper ones; each dialog's answers in a
 // row under its text.
@@ -177,6 +204,7 @@ void PlaceMainMenu(engine::SceneObject& canvas) {
       {"CrossPromoDialog/CloseButton", Centred(kReferenceWidth, 900, kAnswerWidth, kAnswerHeight)},
   });
   layout::RectOf(*layout::FindPath(canvas, "EuConsentDialog/NoButtonAndroid/NoButton"));
+  PinCornerButtons(canvas);
 }
 
 // The new character: the three classes across the top over the class's preview and text, the
@@ -512,8 +540,16 @@ UILoadGameWindow& AddLoadGameWindow() {
   AddLoadVersionLabel(windowObject);
   AddCloudRecoveryButton(windowObject);
   PlaceLoadWindow(canvas);
-  // The window keeps clear of a notch: its corner buttons step aside on the side it cuts into
-  // (once placed: they take their place as the one to step from).
+  // The window keeps clear of a notch: it lies over the screen's safe area (stretched over the
+  // canvas, the safe area's edges become its anchors), its corner buttons hold to its sides and
+  // step back out a little on the side a notch cuts into (once placed: they take their place as
+  // the one to step from).
+  engine::ui::RectTransform& panel = layout::RectOf(windowObject);
+  panel.anchorMin = {0, 0};
+  panel.anchorMax = {1, 1};
+  panel.offsetMin = panel.offsetMax = {0, 0};
+  layout::PinToSide(window.backButton->sceneObject(), 0);
+  layout::PinToSide(window.loadButton->sceneObject(), 1);
   window.backButton->sceneObject().AddComponent<SafeAreaComponent>().applySafeAreaLocation = SafeAreaLocation::LEFT;
   window.loadButton->sceneObject().AddComponent<SafeAreaComponent>().applySafeAreaLocation = SafeAreaLocation::RIGHT;
   windowObject.AddComponent<SafeArea>();

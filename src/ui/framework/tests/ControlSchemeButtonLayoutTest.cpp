@@ -103,7 +103,8 @@ class LayoutHud : public ::testing::Test {
     left = Group("Left", 0.0f);
     right = Group("Right", 1.0f);
     marker = Rect("MovementPosition", left->GetComponent<RectTransform>());
-    marker->SetAnchoredPosition({-300, -200});
+    // (-300, -200) in the canvas: the left group stands on the canvas's lower-left corner.
+    marker->SetAnchoredPosition({200, 100});
     control = Rect("MovementPad", container);
     control->SetSize({120, 80});
     control->transform().SetLocalScale({2, 2, 1});
@@ -277,7 +278,7 @@ TEST_F(LayoutHud, NoGroupOnTheStoredSideFallsBackToTheMarkerInTheClassicLook) {
 TEST_F(LayoutHud, OnTheDesktopAPcMarkerReplacesTheMarker) {
   rt.CreateObject("GameData").AddComponent<game::GameData>().pcTest = true;
   RectTransform* pc = Rect("MovementPosition_PC", right->GetComponent<RectTransform>());
-  pc->SetAnchoredPosition({250, 0});
+  pc->SetAnchoredPosition({-250, 300});  // (250, 0): the right group stands on the lower-right corner
   Apply(nullptr);
   EXPECT_FLOAT_EQ(At().x, 250);
   EXPECT_FLOAT_EQ(control->anchorMin.x, 1.0f);  // the variant's group

@@ -129,8 +129,9 @@ TEST(ScreenRects, TheDrawnMenuShowsPlayWhereItsRectangleIsAtEveryScreenSize) {
   }
 }
 
-// A notch cuts into one side of a 2400 x 1080 panel: the load window's button on that side steps
-// 15 units aside, the other stays; with no notch both stay where the layout put them.
+// A notch cuts into one side of a 2400 x 1080 panel: the load window's corner button on that side
+// stands clear of the notch and steps 15 units back out, the other stays 40 units in from its
+// side; with no notch both stand 40 units in from the screen's sides.
 TEST(ScreenRects, TheLoadWindowsCornerButtonsStepAsideOnTheSideANotchCutsInto) {
   const struct {
     const char* notch;
@@ -155,9 +156,57 @@ TEST(ScreenRects, TheLoadWindowsCornerButtonsStepAsideOnTheSideANotchCutsInto) {
       const engine::SceneObject* o = f.Find(name);
       return o ? engine::ui::RectTransformUtility::CanvasRect(*o->GetComponent<engine::ui::RectTransform>()).x : -1e9f;
     };
-    // The layout's places: Back at the lower left corner, Load at the lower right one.
-    EXPECT_FLOAT_EQ(x("BackButton"), 40 - 960 + c.backShift);
-    EXPECT_FLOAT_EQ(x("LoadButton"), 1580 - 960 + c.loadShift);
+    // The layout's places, 40 units in from the safe area's sides: Back at the lower left corner,
+    // Load at the lower right one. The 1920-unit canvas spans the panel's 2400 pixels.
+    const float scale = 2400.0f / 1920.0f, half = 960.0f;
+    const float leftNotch = c.safe.x / scale, rightNotch = (2400.0f - c.safe.x - c.safe.width) / scale;
+    EXPECT_NEAR(x("BackButton"), -half + leftNotch + 40 + c.backShift, 0.01f);
+    EXPECT_NEAR(x("LoadButton"), half - rightNotch - 40 - 300 + c.loadShift, 0.01f);
+  }
+}
+
+// The main menu on a screen wider than 16:9: on the desktop its corner buttons stand by the design
+// area's edges, 40 units further out than on a 16:9 screen (the rest of the extra width stays
+// empty); on a phone they keep their distance from the screen's sides; Play stays in the middle.
+// Made narrow again, the desktop's buttons return to the design places.
+TEST(ScreenRects, TheMainMenusCornerButtonsFollowAWideScreensSidesPulledBackOnTheDesktop) {
+  const struct {
+    const char* what;
+    platform::PlatformProfile profile;
+    int width;
+    float languageLeft, privacyRight;  // from the screen's left and right sides, in canvas units
+  } cases[] = {
+      {"desktop 16:9", platform::PlatformProfile::Desktop, 1920, 40, 40},
+      {"phone 16:9", platform::PlatformProfile::Android, 1920, 40, 40},
+      // 2560 x 1080: the canvas is 2560 / sqrt(4 / 3) = 2217 units wide, the design area 148.5 in.
+      {"desktop 64:27", platform::PlatformProfile::Desktop, 2560, 148.5f, 148.5f},
+      {"phone 64:27", platform::PlatformProfile::Android, 2560, 40, 40},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrontEnd f(c.profile);
+    engine::Screen::Current().width = c.width;
+    engine::Screen::Current().height = 1080;
+    f.Frames(3);
+    const engine::SceneObject* canvas = f.Find("MainMenuCanvas");
+    ASSERT_NE(canvas, nullptr);
+    const engine::Rect screen =
+        engine::ui::RectTransformUtility::CanvasRect(*canvas->GetComponent<engine::ui::RectTransform>());
+    const auto rect = [&](const char* name) {
+      const engine::SceneObject* o = f.Find(name);
+      return o ? engine::ui::RectTransformUtility::CanvasRect(*o->GetComponent<engine::ui::RectTransform>())
+               : engine::Rect{};
+    };
+    EXPECT_NEAR(rect("LanguageButton").x - screen.x, c.languageLeft, 0.5f);
+    EXPECT_NEAR(screen.x + screen.width - (rect("PrivacyButton").x + rect("PrivacyButton").width), c.privacyRight,
+                0.5f);
+    // The bottom row keeps its order and gaps.
+    EXPECT_FLOAT_EQ(rect("NextLanguageButton").x - rect("LanguageButton").x, 320);
+    EXPECT_FLOAT_EQ(rect("PrivacyButton").x - rect("FeedbackButton").x, 320);
+    EXPECT_NEAR(rect("PlayButton").x + rect("PlayButton").width / 2, screen.x + screen.width / 2, 0.01f);
+    engine::Screen::Current().width = 1920;
+    f.Frames(2);
+    EXPECT_NEAR(rect("LanguageButton").x - rect("DesignArea").x, 40, 0.01f);
   }
 }
 

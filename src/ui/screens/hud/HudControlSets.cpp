@@ -27,6 +27,7 @@
 #include "ui/framework/LayoutHelpers.h"
 #include "ui/framework/ScreenRects.h"
 #include "ui/screens/hud/UIButtonAction.h"
+#include "world/CameraBehaviours.h"
 
 namespace game {
 
@@ -41,6 +42,8 @@ constexpr Vec2 kPadSize{260, 260};
 constexpr Vec2 kStickSize{280, 280};
 constexpr Vec2 kButtonSize{110, 110};
 constexpr float kStickHandleShare = 0.4f;
+// The share of the HUD's height the camera drag band takes at its top.
+constexpr float kCameraDragShare = 0.4f;
 
 RectTransform& Rect(engine::SceneObject& object, Vec2 size) {
   RectTransform* rect = object.GetComponent<RectTransform>();
@@ -110,9 +113,22 @@ GridJoystick& AddZone(engine::SceneObject& zones, const StickLook& look, Vec2 ha
   return stick;
 }
 
+// The grid schemes' camera drag: a clear band over the top of the left half, where no movement
+// control lies; the turn swipes drawn after it keep the right half. The input manager hides it
+// under scheme eight, which turns the camera by its own zone.
+void AddCameraDragZone(InputManager& input, engine::SceneObject& zones, Vec2 half) {
+  engine::SceneObject& zone = Child(zones, "RotateCameraZone");
+  RectTransform& rect = Rect(zone, {half.x, half.y * kCameraDragShare});
+  rect.SetAnchoredPosition({-half.x / 2, half.y * (1.0f - kCameraDragShare / 2)});
+  TouchImage(zone, "JoystickTouchArea", true);
+  zone.AddComponent<RotateCameraScript>();
+  input.rotateCameraZone = &zone;
+}
+
 void AddSwipeZones(InputManager& input, engine::SceneObject& root, Vec2 half) {
   engine::SceneObject& zones = Child(root, "SwipeZones");
   Stretched(zones);
+  AddCameraDragZone(input, zones, half);
   const auto zone = [&zones, half](const char* name, bool turning) -> GridJoystick& {
     return AddZone(zones, {name, turning, AxisOptions::Horizontal}, half);
   };
@@ -317,13 +333,13 @@ std::vector<SharedControl> SharedControls(const ButtonController& buttons, const
 }
 
 // A left (side 0) or right (side 1) group of a set, anchored to its bottom corner and standing on
-// it (`half` is the HUD's half size; places are measured from the canvas's centre).
-ControlSchemeButtonLayout& AddGroup(engine::SceneObject& set, ControlScheme scheme, int side, Vec2 half) {
+// it, so that it stays in its corner however wide the screen is.
+ControlSchemeButtonLayout& AddGroup(engine::SceneObject& set, ControlScheme scheme, int side) {
   engine::SceneObject& object = Child(set, side == ControlSchemeButtonLayout::SideLeft ? "LeftLayout" : "RightLayout");
   RectTransform& rect = Rect(object, {0, 0});
   const bool left = side == ControlSchemeButtonLayout::SideLeft;
   rect.anchorMin = rect.anchorMax = {left ? 0.0f : 1.0f, 0.0f};
-  rect.SetAnchoredPosition({left ? -half.x : half.x, -half.y});
+  rect.SetAnchoredPosition({0, 0});
   ControlSchemeButtonLayout& group = object.AddComponent<ControlSchemeButtonLayout>();
   group.controlScheme = scheme;
   return group;
@@ -358,14 +374,13 @@ void AddEntry(ControlSchemeButtonLayout* groups[2], const CatalogScheme* entry, 
 }
 
 void AddSet(InputManager& input, engine::SceneObject& root, const SchemeSet& set,
-            const std::vector<SharedControl>& shared, const ControlLayoutCatalog& catalog, ButtonController& buttons,
-            Vec2 half) {
+            const std::vector<SharedControl>& shared, const ControlLayoutCatalog& catalog, ButtonController& buttons) {
   engine::SceneObject& object = Child(root, set.name, false);
   Stretched(object);
   input.*set.field = &object;
   const CatalogScheme* entry = catalog.FindScheme(set.scheme);
-  ControlSchemeButtonLayout* groups[2] = {&AddGroup(object, set.scheme, 0, half),
-                                          &AddGroup(object, set.scheme, 1, half)};
+  ControlSchemeButtonLayout* groups[2] = {&AddGroup(object, set.scheme, 0),
+                                          &AddGroup(object, set.scheme, 1)};
   RectTransform& movement = AddMovement(input, object, set.scheme, entry, buttons);
   AddEntry(groups, entry, ControlSchemeButtonLayout::MovementId, {false, 0, {150, 150}}, {&movement});
   for (const SharedControl& control : shared)
@@ -394,7 +409,7 @@ engine::SceneObject& AddHudControlSets(InputManager& input, engine::SceneObject&
   // The zones first: the controls drawn after them take the touches where both lie.
   AddSwipeZones(input, root, logical * 0.5f);
   const std::vector<SharedControl> shared = SharedControls(buttons, input.controls.Get());
-  for (const SchemeSet& set : kSets) AddSet(input, root, set, shared, catalog, buttons, logical * 0.5f);
+  for (const SchemeSet& set : kSets) AddSet(input, root, set, shared, catalog, buttons);
   AddGamepadSticks(input, root);
   return root;
 }

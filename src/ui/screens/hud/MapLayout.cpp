@@ -9,6 +9,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/LayoutHelpers.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/screens/sheet/UISwitchMenu.h"
 #include "world/MapScript.h"
 #include "world/MiniMapScript.h"
@@ -27,7 +28,10 @@ constexpr float kCameraHeight = 60.0f;
 constexpr int kMinimapPixels = 256;
 constexpr int kFullMapPixels = 1024;
 constexpr float kMinimapSide = 180.0f;
-constexpr float kMinimapMargin = 12.0f;
+// Under the right-hand column of read-outs (it ends 228 down, 24 in from the design area's side),
+// in the HUD's 1920 x 1080 design units as the column is.
+constexpr float kMinimapRight = 1896.0f;
+constexpr float kMinimapTop = 236.0f;
 
 enum class MarkerKind { Floor, Wall, Other };
 
@@ -61,6 +65,10 @@ void FillTemplates(MinimapSpawner& spawner) {
                    {&spawner.stairsDown, "StairsDown", MarkerKind::Other},
                    {&spawner.stairsUp, "StairsUp", MarkerKind::Other}};
   for (const auto& t : templates) *t.slot = &MarkerTemplate(t.name, t.kind);
+  // The stairs are icons: they stay upright while the minimap turns with the camera, and stay
+  // under their tile so that the spawner keeps managing them.
+  for (engine::Ref<engine::SceneObject>* icon : {&spawner.stairsDown, &spawner.stairsUp})
+    (*icon)->AddComponent<MinimapRotateNorth>().unparent = false;
 }
 
 engine::ui::RectTransform& Rect(engine::SceneObject& parent, const std::string& name, engine::Vec2 size) {
@@ -97,11 +105,9 @@ MinimapParts AddMinimap(engine::SceneObject& hud, UISwitchMenu& tabs) {
   // The HUD's picture of what the camera draws, the hero's arrow in its middle; pressing it opens
   // the full map.
   engine::SceneObject& picture = Child(hud, "Minimap");
-  // In the top right-hand corner, clear of the play field's middle.
-  auto& corner = picture.AddComponent<engine::ui::RectTransform>();
-  corner.anchorMin = corner.anchorMax = {1.0f, 1.0f};
-  corner.SetSize({kMinimapSide, kMinimapSide});
-  corner.SetAnchoredPosition({-kMinimapSide / 2.0f - kMinimapMargin, -kMinimapSide / 2.0f - kMinimapMargin});
+  // Top right, under the read-outs and clear of the play field's middle (before, its corner
+  // anchors were read from the HUD's centre and it stood by the middle).
+  layout::Place(picture, {kMinimapRight - kMinimapSide, kMinimapTop, kMinimapSide, kMinimapSide});
   picture.AddComponent<engine::ui::RawImage>().renderTexture = parts.camera->gameplayRenderTexture;
   picture.AddComponent<engine::ui::Button>().onClick.Add([ref = engine::Ref<UISwitchMenu>(&tabs)] {
     if (UISwitchMenu* t = ref.Get()) t->ShowMapTab();
