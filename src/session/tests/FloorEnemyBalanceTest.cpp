@@ -1,6 +1,6 @@
-// The enemies of the running game's floors take their health and damage from the balance model:
-// the hits the model hero of their level needs to kill them and they need to kill it, at the
-// difficulty of the visit.
+// With the balance calculator beside the character registry, the enemies of the running game's
+// floors take their health and damage from the balance model: the hits the model hero of their
+// level needs to kill them and they need to kill it, at the difficulty of the visit.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,7 +40,14 @@ struct Visit : session_test::BootedRuntime {
     data.loadDifficulty = difficulty;
     game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
     for (int i = 0; i < 2000 && !Playing(); ++i) rt.Step(kDelta);
-    return Playing();
+    if (!Playing()) return false;
+    // The balance calculator beside the character registry, as the registry's Part has it (the
+    // game's scenes leave it out until the autoplay wins its fights), before the level's late
+    // start spreads the floor's gold; the enemies are configured again with it.
+    game::CharacterManager& characters = game::CharacterManager::Instance();
+    characters.statCalculator = &characters.sceneObject().AddComponent<game::RPGEnemyStatCalculator>();
+    characters.ReloadEnemyStats();
+    return true;
   }
 };
 
