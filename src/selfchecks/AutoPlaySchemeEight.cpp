@@ -57,12 +57,13 @@ constexpr float kStuckDistance = 0.5f;
 // of walking up to it, and backs off from one that comes nearer than this.
 constexpr float kShootRange = 10.0f;
 constexpr float kBackOffDistance = 4.0f;
-// A back-off lasts this many frames (about half a second), then the hero turns and shoots.
-constexpr int kBackOffFrames = 36;
+// A back-off lasts this many frames (half a second at 144 frames a second), then the hero turns
+// and shoots: a quarter of a second left the cave troll at the Mage's heels.
+constexpr int kBackOffFrames = 72;
 // The cells of the way in remembered to back off along.
 constexpr std::size_t kCameByCells = 64;
-// Shots and back-offs that take no health for this long (about six seconds) give the enemy up as
-// one fought from afar.
+// Shots and back-offs that take no health for this long (three seconds) give the enemy up as one
+// fought from afar.
 constexpr int kShotStallFrames = 432;
 
 engine::Vec3 Flat(engine::Vec3 v) {
