@@ -415,6 +415,7 @@ Footprint FootprintOf(const geom::Shape& shape) {
                       shape.half[first] * std::fabs(axis.y) + shape.half[second] * std::fabs(shape.axis[second].y);
   if (tilt > 1e-4) return f;
   f.upright = true;
+  f.sharp = shape.radius == 0;
   f.cx = shape.a.x;
   f.cz = shape.a.z;
   f.ux = axis.x / length;
@@ -441,27 +442,6 @@ bool SegmentMeetsRectangle(double u, double v, double du, double dv, double hu, 
   return clip(u, du, hu) && clip(v, dv, hv);
 }
 
-// Whether an upright capsule moved level by (mx, mz) surely meets the upright box: at a height
-// the box holds by the margin and the capsule's full radius reaches, its way passes within the
-// radius less the margin of the box's rectangle (inside one of the rectangle's two widenings by
-// it along its axes, every point of which lies that near). The shapes then overlap by the margin
-// somewhere on the way, far past the exact tests' tolerances, and the exact test, which costs far
-// more, can only say yes. False says nothing: the exact test decides.
-bool SurelyMeets(const geom::Shape& capsule, double mx, double mz, const Footprint& box) {
-  if (!box.upright || capsule.kind != geom::CoreKind::Segment || capsule.a.x != capsule.b.x ||
-      capsule.a.z != capsule.b.z)
-    return false;
-  const double low = std::max(std::min(capsule.a.y, capsule.b.y), box.y0 + kRegionMargin);
-  const double high = std::min(std::max(capsule.a.y, capsule.b.y), box.y1 - kRegionMargin);
-  const double reach = capsule.radius - kRegionMargin;
-  if (low > high || reach <= 0) return false;
-  const double px = capsule.a.x - box.cx, pz = capsule.a.z - box.cz;
-  const double u = px * box.ux + pz * box.uz, v = -px * box.uz + pz * box.ux;
-  const double du = mx * box.ux + mz * box.uz, dv = -mx * box.uz + mz * box.ux;
-  return SegmentMeetsRectangle(u, v, du, dv, box.hu + reach, box.hv) ||
-         SegmentMeetsRectangle(u, v, du, dv, box.hu, box.hv + reach);
-}
-
 // The distance from (u, v) to the rectangle of half sizes hu and hv about the origin.
 double ToRectangle(double u, double v, double hu, double hv) {
   const double du = std::max(0.0, std::fabs(u) - hu), dv = std::max(0.0, std::fabs(v) - hv);
@@ -474,6 +454,33 @@ double ToSegment(double pu, double pv, double u, double v, double du, double dv)
   const double t = length2 > 0 ? std::clamp(((pu - u) * du + (pv - v) * dv) / length2, 0.0, 1.0) : 0.0;
   const double eu = u + t * du - pu, ev = v + t * dv - pv;
   return std::sqrt(eu * eu + ev * ev);
+}
+
+// Whether an upright capsule moved level by (mx, mz) surely meets the upright, unrounded box: at
+// a height the box holds by the margin and the capsule's full radius reaches, its way passes
+// within the radius less the margin of the box's rectangle (inside one of the rectangle's two
+// widenings by it along its axes, or that near one of its corners: together every point that
+// near). The shapes then overlap by the margin somewhere on the way, far past the exact tests'
+// tolerances, and the exact test, which costs far more, can only say yes. False says nothing:
+// the exact test decides.
+bool SurelyMeets(const geom::Shape& capsule, double mx, double mz, const Footprint& box) {
+  if (!box.upright || !box.sharp || capsule.kind != geom::CoreKind::Segment || capsule.a.x != capsule.b.x ||
+      capsule.a.z != capsule.b.z)
+    return false;
+  const double low = std::max(std::min(capsule.a.y, capsule.b.y), box.y0 + kRegionMargin);
+  const double high = std::min(std::max(capsule.a.y, capsule.b.y), box.y1 - kRegionMargin);
+  const double reach = capsule.radius - kRegionMargin;
+  if (low > high || reach <= 0) return false;
+  const double px = capsule.a.x - box.cx, pz = capsule.a.z - box.cz;
+  const double u = px * box.ux + pz * box.uz, v = -px * box.uz + pz * box.ux;
+  const double du = mx * box.ux + mz * box.uz, dv = -mx * box.uz + mz * box.ux;
+  if (SegmentMeetsRectangle(u, v, du, dv, box.hu + reach, box.hv) ||
+      SegmentMeetsRectangle(u, v, du, dv, box.hu, box.hv + reach))
+    return true;
+  for (const double cu : {-box.hu, box.hu})
+    for (const double cv : {-box.hv, box.hv})
+      if (ToSegment(cu, cv, u, v, du, dv) <= reach) return true;
+  return false;
 }
 
 // Whether an upright capsule moved level by (mx, mz) surely misses the upright box: seen from

@@ -102,6 +102,7 @@ class PhysicsWorld {
     // spans (`upright` false for any other shape).
     struct Footprint {
       bool upright = false;
+      bool sharp = false;  // unrounded: the rectangle's corners are the box's own
       double cx = 0, cz = 0, ux = 1, uz = 0, hu = 0, hv = 0, y0 = 0, y1 = 0;
     };
     std::vector<Footprint> footprints;

@@ -484,35 +484,49 @@ namespace {
 bool Counts(const Collider*) { return true; }
 
 // The level grid's case close up: an upright body beside, towards and into a wall box (square
-// to the world, turned about the upright, or tilted), its standing test and its level sweeps at
-// gaps of exactly nothing, a hair either side of it and of the sure tests' margin (0.01), and deep
-// inside; the batch answers as the single queries at every one.
+// to the world, turned about the upright, or tilted), along its face and off its corner, its
+// standing test and its level sweeps at gaps of exactly nothing, a hair either side of it and of
+// the sure tests' margin (0.01), and deep inside; the batch answers as the single queries at
+// every one.
 TEST(BroadPhase, CapsuleQueriesOfOneRegionAnswerAsSingleQueriesAtAWallsFace) {
   using QTI = engine::QueryTriggerInteraction;
   const Quat turns[] = {Quat::identity(), Quat::Euler(0, 45, 0), Quat::Euler(0, 90, 0), Quat::Euler(3, 0, 0)};
   const float gaps[] = {-0.3f, -0.02f, -0.005f, 0.0f, 0.005f, 0.0095f, 0.0105f, 0.02f, 0.5f};
-  const Vec3 ways[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, Vec3{1, 0, 1}.Normalized(), Vec3{1, 0.2f, 0}.Normalized()};
+  const Vec3 ways[] = {{1, 0, 0},
+                       {-1, 0, 0},
+                       {0, 0, 1},
+                       Vec3{1, 0, 1}.Normalized(),
+                       Vec3{-1, 0, 1}.Normalized(),
+                       {0, 0, -1},
+                       Vec3{1, 0.2f, 0}.Normalized()};
   const float lengths[] = {0.0f, 0.005f, 0.5f, 2.0f};
   int hits = 0, misses = 0;
   for (const Quat& turn : turns) {
     engine::Runtime rt;
     physics_test::Box(rt, "wall", {0, 2, 0}, {2, 4, 2}, turn);
     for (float gap : gaps)
-      for (float side : {-1.0f, 1.0f}) {
-        // The body's core beside the wall's face along x (the face at x = -1 unturned), its radius 0.5.
-        const Vec3 a{-1.5f - gap, 0.53f, side * 0.4f}, b = a + Vec3{0, 0.8f, 0};
-        Physics::CapsuleQueries queries(Physics::AllLayers, QTI::Ignore, Counts);
-        queries.Focus({-6, -1, -6}, {6, 6, 6});
-        ASSERT_EQ(queries.Check(a, b, 0.5f), Physics::CheckCapsule(a, b, 0.5f, Physics::AllLayers, QTI::Ignore, Counts))
-            << "gap " << gap;
-        for (const Vec3& way : ways)
-          for (float length : lengths) {
-            const bool single = Physics::CapsuleCastMeets(a, b, 0.5f, way, length, Physics::AllLayers, QTI::Ignore, Counts);
-            ASSERT_EQ(queries.CastMeets(a, b, 0.5f, way, length), single)
-                << "gap " << gap << " way " << way.x << "," << way.y << "," << way.z << " length " << length;
-            (single ? hits : misses) += 1;
-          }
-      }
+      for (float side : {-1.0f, 1.0f})
+        for (bool corner : {false, true}) {
+          // The body's core beside the wall's face along x (the face at x = -1 unturned), or that
+          // far off its corner (-1, side) along the diagonal; its radius 0.5.
+          const float off = (0.5f + gap) / std::sqrt(2.0f);
+          const Vec3 a = corner ? Vec3{-1.0f - off, 0.53f, side * (1.0f + off)} : Vec3{-1.5f - gap, 0.53f, side * 0.4f};
+          const Vec3 b = a + Vec3{0, 0.8f, 0};
+          Physics::CapsuleQueries queries(Physics::AllLayers, QTI::Ignore, Counts);
+          queries.Focus({-6, -1, -6}, {6, 6, 6});
+          ASSERT_EQ(queries.Check(a, b, 0.5f),
+                    Physics::CheckCapsule(a, b, 0.5f, Physics::AllLayers, QTI::Ignore, Counts))
+              << "gap " << gap;
+          for (const Vec3& way : ways)
+            for (float length : lengths) {
+              const bool single =
+                  Physics::CapsuleCastMeets(a, b, 0.5f, way, length, Physics::AllLayers, QTI::Ignore, Counts);
+              ASSERT_EQ(queries.CastMeets(a, b, 0.5f, way, length), single)
+                  << "gap " << gap << (corner ? " corner" : " face") << " way " << way.x << "," << way.y << "," << way.z
+                  << " length " << length;
+              (single ? hits : misses) += 1;
+            }
+        }
   }
   EXPECT_GT(hits, 100);
   EXPECT_GT(misses, 100);
