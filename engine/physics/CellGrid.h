@@ -32,6 +32,11 @@ class CellGrid {
   // Calls visit(user) once for every user whose cells meet `box` (a superset of the boxes that
   // overlap it in x and z), in no particular order. False, with nothing visited, when `box`
   // covers more than maxCells cells or is not finite.
+  // Whether Query answers for `box` rather than returning false.
+  static bool Answers(const Aabb& box, int maxCells) {
+    Range r;
+    return RangeOf(box, r) && r.Cells() <= maxCells;
+  }
   template <class F>
   bool Query(const Aabb& box, int maxCells, F&& visit) {
     Range r;

@@ -394,6 +394,29 @@ bool Physics::CapsuleCastMeets(Vec3 point1, Vec3 point2, float radius, Vec3 dire
   return world.AnySweepHit(CapsuleShape(point1, point2, radius), d, dist, layerMask, HitTriggers(world, q), counts);
 }
 
+namespace {
+// Whether the box meets any listed collider's grown bounds: the first test each batched query
+// makes of every one it reads.
+bool AnyListedNear(const PhysicsWorld::RegionColliders& list, const geom::Aabb& box) {
+  for (const geom::Aabb& b : list.bounds)
+    if (!(b.hi.x < box.lo.x || box.hi.x < b.lo.x || b.hi.y < box.lo.y || box.hi.y < b.lo.y || b.hi.z < box.lo.z ||
+          box.hi.z < b.lo.z))
+      return true;
+  return false;
+}
+
+// A hair beyond what rounding moves the batched queries' own bounds.
+constexpr double kNearSlack = 1e-9;
+
+// A box a hair larger than the one a batched capsule query reads, made from its arguments alone:
+// colliders clear of it are clear of the query's own, and no shape needs making to know it.
+geom::Aabb CapsuleQueryBox(Vec3 point0, Vec3 point1, float radius) {
+  const D3 a(point0), b(point1);
+  const double r = std::fabs(static_cast<double>(radius)) + kNearSlack;
+  return {geom::MinD(a, b) - D3{r, r, r}, geom::MaxD(a, b) + D3{r, r, r}};
+}
+}  // namespace
+
 struct Physics::CapsuleQueries::Listed {
   PhysicsWorld& world;
   PhysicsWorld::RegionColliders region;
@@ -408,6 +431,12 @@ Physics::CapsuleQueries::CapsuleQueries(int layerMask, QTI q, bool (*counts)(con
 
 Physics::CapsuleQueries::~CapsuleQueries() = default;
 
+void Physics::CapsuleQueries::Gather(Vec3 lo, Vec3 hi) {
+  listed_->world.GatherRegion(geom::Aabb{D3(lo), D3(hi)}, listed_->region);
+}
+
+bool Physics::CapsuleQueries::Empty() const { return listed_->region.slots.empty(); }
+
 void Physics::CapsuleQueries::Focus(Vec3 lo, Vec3 hi) {
   listed_->world.ListRegion(geom::Aabb{D3(lo), D3(hi)}, listed_->region);
 }
@@ -415,11 +444,26 @@ void Physics::CapsuleQueries::Focus(Vec3 lo, Vec3 hi) {
 // On open floor a region lists nothing: its queries answer no before any shape is made.
 bool Physics::CapsuleQueries::Check(Vec3 point0, Vec3 point1, float radius) {
   if (listed_->region.slots.empty()) return false;
+  if (!AnyListedNear(listed_->region, CapsuleQueryBox(point0, point1, radius))) return false;
   return listed_->world.AnyOverlapIn(listed_->region, CapsuleShape(point0, point1, radius));
 }
 
 bool Physics::CapsuleQueries::CastMeets(Vec3 point1, Vec3 point2, float radius, Vec3 direction, float maxDistance) {
   if (listed_->region.slots.empty()) return false;
+  {
+    // The way's box: the capsule's stretched by the move (for a zero or odd direction the query
+    // itself decides).
+    geom::Aabb box = CapsuleQueryBox(point1, point2, radius);
+    const D3 dir(direction);
+    const double scale = std::max(0.0, static_cast<double>(maxDistance)) / std::sqrt(geom::Len2(dir));
+    const D3 end = dir * scale;
+    const D3 slack{kNearSlack * (1 + std::fabs(end.x)), kNearSlack * (1 + std::fabs(end.y)),
+                   kNearSlack * (1 + std::fabs(end.z))};
+    box.lo = geom::MinD(box.lo, box.lo + end) - slack;
+    box.hi = geom::MaxD(box.hi, box.hi + end) + slack;
+    if (std::isfinite(end.x) && std::isfinite(end.y) && std::isfinite(end.z) && !AnyListedNear(listed_->region, box))
+      return false;
+  }
   D3 d;
   double dist;
   if (!Prepare(direction, maxDistance, d, dist)) return false;

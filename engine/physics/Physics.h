@@ -143,7 +143,12 @@ class Physics {
     ~CapsuleQueries();
     CapsuleQueries(const CapsuleQueries&) = delete;
     CapsuleQueries& operator=(const CapsuleQueries&) = delete;
+    // Gathers once the colliders that may reach into a larger area, for many Focus calls inside
+    // it (while no collider changes, when the world's broad phase is its cells).
+    void Gather(Vec3 lo, Vec3 hi);
     void Focus(Vec3 lo, Vec3 hi);
+    // Whether the last Focus listed nothing: every query inside its region then answers no.
+    bool Empty() const;
     bool Check(Vec3 point0, Vec3 point1, float radius);
     bool CastMeets(Vec3 point1, Vec3 point2, float radius, Vec3 direction, float maxDistance);
 

@@ -415,6 +415,7 @@ Footprint FootprintOf(const geom::Shape& shape) {
                       shape.half[first] * std::fabs(axis.y) + shape.half[second] * std::fabs(shape.axis[second].y);
   if (tilt > 1e-4) return f;
   f.upright = true;
+  f.sharp = shape.radius == 0;
   f.cx = shape.a.x;
   f.cz = shape.a.z;
   f.ux = axis.x / length;
@@ -441,27 +442,6 @@ bool SegmentMeetsRectangle(double u, double v, double du, double dv, double hu, 
   return clip(u, du, hu) && clip(v, dv, hv);
 }
 
-// Whether an upright capsule moved level by (mx, mz) surely meets the upright box: at a height
-// the box holds by the margin and the capsule's full radius reaches, its way passes within the
-// radius less the margin of the box's rectangle (inside one of the rectangle's two widenings by
-// it along its axes, every point of which lies that near). The shapes then overlap by the margin
-// somewhere on the way, far past the exact tests' tolerances, and the exact test, which costs far
-// more, can only say yes. False says nothing: the exact test decides.
-bool SurelyMeets(const geom::Shape& capsule, double mx, double mz, const Footprint& box) {
-  if (!box.upright || capsule.kind != geom::CoreKind::Segment || capsule.a.x != capsule.b.x ||
-      capsule.a.z != capsule.b.z)
-    return false;
-  const double low = std::max(std::min(capsule.a.y, capsule.b.y), box.y0 + kRegionMargin);
-  const double high = std::min(std::max(capsule.a.y, capsule.b.y), box.y1 - kRegionMargin);
-  const double reach = capsule.radius - kRegionMargin;
-  if (low > high || reach <= 0) return false;
-  const double px = capsule.a.x - box.cx, pz = capsule.a.z - box.cz;
-  const double u = px * box.ux + pz * box.uz, v = -px * box.uz + pz * box.ux;
-  const double du = mx * box.ux + mz * box.uz, dv = -mx * box.uz + mz * box.ux;
-  return SegmentMeetsRectangle(u, v, du, dv, box.hu + reach, box.hv) ||
-         SegmentMeetsRectangle(u, v, du, dv, box.hu, box.hv + reach);
-}
-
 // The distance from (u, v) to the rectangle of half sizes hu and hv about the origin.
 double ToRectangle(double u, double v, double hu, double hv) {
   const double du = std::max(0.0, std::fabs(u) - hu), dv = std::max(0.0, std::fabs(v) - hv);
@@ -474,6 +454,33 @@ double ToSegment(double pu, double pv, double u, double v, double du, double dv)
   const double t = length2 > 0 ? std::clamp(((pu - u) * du + (pv - v) * dv) / length2, 0.0, 1.0) : 0.0;
   const double eu = u + t * du - pu, ev = v + t * dv - pv;
   return std::sqrt(eu * eu + ev * ev);
+}
+
+// Whether an upright capsule moved level by (mx, mz) surely meets the upright, unrounded box: at
+// a height the box holds by the margin and the capsule's full radius reaches, its way passes
+// within the radius less the margin of the box's rectangle (inside one of the rectangle's two
+// widenings by it along its axes, or that near one of its corners: together every point that
+// near). The shapes then overlap by the margin somewhere on the way, far past the exact tests'
+// tolerances, and the exact test, which costs far more, can only say yes. False says nothing:
+// the exact test decides.
+bool SurelyMeets(const geom::Shape& capsule, double mx, double mz, const Footprint& box) {
+  if (!box.upright || !box.sharp || capsule.kind != geom::CoreKind::Segment || capsule.a.x != capsule.b.x ||
+      capsule.a.z != capsule.b.z)
+    return false;
+  const double low = std::max(std::min(capsule.a.y, capsule.b.y), box.y0 + kRegionMargin);
+  const double high = std::min(std::max(capsule.a.y, capsule.b.y), box.y1 - kRegionMargin);
+  const double reach = capsule.radius - kRegionMargin;
+  if (low > high || reach <= 0) return false;
+  const double px = capsule.a.x - box.cx, pz = capsule.a.z - box.cz;
+  const double u = px * box.ux + pz * box.uz, v = -px * box.uz + pz * box.ux;
+  const double du = mx * box.ux + mz * box.uz, dv = -mx * box.uz + mz * box.ux;
+  if (SegmentMeetsRectangle(u, v, du, dv, box.hu + reach, box.hv) ||
+      SegmentMeetsRectangle(u, v, du, dv, box.hu, box.hv + reach))
+    return true;
+  for (const double cu : {-box.hu, box.hu})
+    for (const double cv : {-box.hv, box.hv})
+      if (ToSegment(cu, cv, u, v, du, dv) <= reach) return true;
+  return false;
 }
 
 // Whether an upright capsule moved level by (mx, mz) surely misses the upright box: seen from
@@ -496,11 +503,16 @@ bool SurelyMisses(const geom::Shape& capsule, double mx, double mz, const Footpr
 }
 }  // namespace
 
-void PhysicsWorld::ListRegion(const geom::Aabb& region, RegionColliders& list) {
+namespace {
+constexpr double kGatherSquare = geom::CellGrid::kCellSize;
+
+int GatherSquare(double v, double origin, int count) {
+  return std::clamp(static_cast<int>(std::floor((v - origin) / kGatherSquare)), 0, count - 1);
+}
+}  // namespace
+
+void PhysicsWorld::PrepareRegionList(RegionColliders& list) {
   SyncTransforms();
-  list.slots.clear();
-  list.bounds.clear();
-  list.footprints.clear();
   if (list.counted.size() < entries_.size()) list.counted.resize(entries_.size(), 0);
   if (list.measuredRevision != revision_) {
     list.measured.assign(entries_.size(), {});
@@ -508,7 +520,58 @@ void PhysicsWorld::ListRegion(const geom::Aabb& region, RegionColliders& list) {
   } else if (list.measured.size() < entries_.size()) {
     list.measured.resize(entries_.size());
   }
-  OverlapCandidates(region, [&](int slot) {
+}
+
+void PhysicsWorld::GatherRegion(const geom::Aabb& area, RegionColliders& list) {
+  PrepareRegionList(list);
+  RegionColliders::Gathered& g = list.gathered;
+  g = {};
+  const double width = area.hi.x - area.lo.x, depth = area.hi.z - area.lo.z;
+  // Only a finite area of a sensible number of squares (a level's grid has a few thousand).
+  if (!(width >= 0 && depth >= 0 && width < 1e5 && depth < 1e5)) return;
+  g.area = area;
+  g.x0 = area.lo.x;
+  g.z0 = area.lo.z;
+  g.columns = static_cast<int>(width / kGatherSquare) + 1;
+  g.rows = static_cast<int>(depth / kGatherSquare) + 1;
+  if (static_cast<std::int64_t>(g.columns) * g.rows > 4'000'000) return;
+  // The colliders whose broad phase box and grown shape both meet the area: every one a listing
+  // inside it may keep.
+  for (int slot = 0; slot < static_cast<int>(entries_.size()); ++slot) {
+    const Entry& e = entries_[static_cast<std::size_t>(slot)];
+    if (!e.collider || !e.hasShape || !e.bounds.Overlaps(area)) continue;
+    auto& m = list.measured[static_cast<std::size_t>(slot)];
+    if (!m.known) m = {true, GrownBounds(e.shape, kRegionMargin), FootprintOf(e.shape)};
+    if (Apart(m.bounds, area)) continue;
+    g.slots.push_back(slot);
+    g.boxes.push_back(e.bounds);
+  }
+  // Filed by square: counted, then placed.
+  const std::size_t squares = static_cast<std::size_t>(g.columns) * static_cast<std::size_t>(g.rows);
+  g.first.assign(squares + 1, 0);
+  auto eachSquare = [&](const geom::Aabb& box, auto&& f) {
+    const int c0 = GatherSquare(box.lo.x, g.x0, g.columns), c1 = GatherSquare(box.hi.x, g.x0, g.columns);
+    const int r0 = GatherSquare(box.lo.z, g.z0, g.rows), r1 = GatherSquare(box.hi.z, g.z0, g.rows);
+    for (int c = c0; c <= c1; ++c)
+      for (int r = r0; r <= r1; ++r)
+        f(static_cast<std::size_t>(c) * static_cast<std::size_t>(g.rows) + static_cast<std::size_t>(r));
+  };
+  for (const geom::Aabb& box : g.boxes) eachSquare(box, [&](std::size_t square) { ++g.first[square + 1]; });
+  for (std::size_t i = 0; i < squares; ++i) g.first[i + 1] += g.first[i];
+  g.entries.resize(g.first[squares]);
+  std::vector<std::uint32_t> next(g.first.begin(), g.first.end() - 1);
+  for (std::size_t i = 0; i < g.boxes.size(); ++i)
+    eachSquare(g.boxes[i], [&](std::size_t square) { g.entries[next[square]++] = static_cast<std::uint32_t>(i); });
+  g.seen.assign(g.slots.size(), 0);
+  g.revision = revision_;
+}
+
+void PhysicsWorld::ListRegion(const geom::Aabb& region, RegionColliders& list) {
+  PrepareRegionList(list);
+  list.slots.clear();
+  list.bounds.clear();
+  list.footprints.clear();
+  auto keep = [&](int slot) {
     const Entry& e = entries_[slot];
     if (!Accepts(e, list.mask, list.hitTriggers)) return;
     if (list.counted[static_cast<std::size_t>(slot)] < 0) return;  // refused by the filter already
@@ -518,7 +581,32 @@ void PhysicsWorld::ListRegion(const geom::Aabb& region, RegionColliders& list) {
     list.slots.push_back(slot);
     list.bounds.push_back(m.bounds);
     list.footprints.push_back(m.footprint);
-  });
+  };
+  RegionColliders::Gathered& g = list.gathered;
+  // The gathered squares stand in for the cells of the broad phase: the same colliders (those
+  // whose broad phase box meets the region) where the cells would answer the region.
+  if (g.revision != revision_ || broadPhase != BroadPhase::Cells || !geom::CellGrid::Answers(region, kMaxQueryCells) ||
+      !g.area.Contains(region)) {
+    OverlapCandidates(region, keep);
+    return;
+  }
+  if (++g.stamp == 0) {
+    std::fill(g.seen.begin(), g.seen.end(), 0);
+    g.stamp = 1;
+  }
+  const int c0 = GatherSquare(region.lo.x, g.x0, g.columns), c1 = GatherSquare(region.hi.x, g.x0, g.columns);
+  const int r0 = GatherSquare(region.lo.z, g.z0, g.rows), r1 = GatherSquare(region.hi.z, g.z0, g.rows);
+  for (int c = c0; c <= c1; ++c)
+    for (int r = r0; r <= r1; ++r) {
+      const std::size_t square =
+          static_cast<std::size_t>(c) * static_cast<std::size_t>(g.rows) + static_cast<std::size_t>(r);
+      for (std::uint32_t k = g.first[square]; k < g.first[square + 1]; ++k) {
+        const std::uint32_t i = g.entries[k];
+        if (g.seen[i] == g.stamp) continue;
+        g.seen[i] = g.stamp;
+        if (g.boxes[i].Overlaps(region)) keep(g.slots[i]);
+      }
+    }
 }
 
 bool PhysicsWorld::AnyOverlapIn(RegionColliders& list, const geom::Shape& shape) const {

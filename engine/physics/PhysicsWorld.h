@@ -102,6 +102,7 @@ class PhysicsWorld {
     // spans (`upright` false for any other shape).
     struct Footprint {
       bool upright = false;
+      bool sharp = false;  // unrounded: the rectangle's corners are the box's own
       double cx = 0, cz = 0, ux = 1, uz = 0, hu = 0, hv = 0, y0 = 0, y1 = 0;
     };
     std::vector<Footprint> footprints;
@@ -115,7 +116,26 @@ class PhysicsWorld {
     };
     std::vector<Measured> measured;
     std::uint64_t measuredRevision = 0;
+    // Every collider whose shape may reach into a larger area (the whole grid), gathered once by
+    // GatherRegion and filed under the squares of the ground plane its box covers: a listing
+    // inside the area reads those squares rather than the broad phase, as long as no shape of the
+    // world changes (its revision; after a change listings go to the broad phase again). The mask,
+    // trigger rule and filter are still asked at each listing.
+    struct Gathered {
+      std::uint64_t revision = 0;  // 0: nothing gathered
+      geom::Aabb area;
+      double x0 = 0, z0 = 0;
+      int columns = 0, rows = 0;
+      std::vector<std::uint32_t> first;  // by square (column-major), where its entries begin in `entries`
+      std::vector<std::uint32_t> entries;  // indices into `slots`
+      std::vector<int> slots;
+      std::vector<geom::Aabb> boxes;  // each slot's broad phase box
+      std::vector<std::uint32_t> seen;
+      std::uint32_t stamp = 0;
+    };
+    Gathered gathered;
   };
+  void GatherRegion(const geom::Aabb& area, RegionColliders& list);
   void ListRegion(const geom::Aabb& region, RegionColliders& list);
   bool AnyOverlapIn(RegionColliders& list, const geom::Shape& shape) const;
   bool AnySweepHitIn(RegionColliders& list, const geom::Shape& shape, geom::D3 direction, double maxDistance) const;
@@ -249,6 +269,8 @@ class PhysicsWorld {
   // Calls visit(slot) for every collider whose box may overlap `box`.
   template <class F>
   void OverlapCandidates(const geom::Aabb& box, F&& visit);
+  // Syncs the world and readies the list's memos for its slots and revision.
+  void PrepareRegionList(RegionColliders& list);
   bool Accepts(const Entry& e, int mask, bool hitTriggers) const;
   // The index of the prepared cell a column cast at the shape's place reads, -1 when the cast is
   // not the prepared one.

@@ -388,7 +388,8 @@ void DataModel::RemoveIsolatedCells(const std::vector<std::uint8_t>& flags) {
 bool DataModel::IsMutableSchemeEightObstacle(const engine::Collider* collider) {
   if (!collider) return false;
   const engine::SceneObject& object = collider->sceneObject();
-  return object.GetComponentInParent<AbstractInteractable>(true) || object.GetComponentInParent<AbstractDestructable>(true);
+  return object.GetComponentInParent<AbstractInteractable>(true) ||
+         object.GetComponentInParent<AbstractDestructable>(true);
 }
 
 void DataModel::BuildSchemeEightConnections() {
@@ -406,49 +407,90 @@ void DataModel::BuildSchemeEightConnections() {
   // Whether the body fits standing on a cell depends on that cell alone: asked once a cell rather
   // than once for each of its up to eight neighbours (0 unknown, 1 fits, 2 blocked).
   const int columnCount = static_cast<int>(data.size());
-  std::vector<std::uint8_t> standing(static_cast<std::size_t>(columnCount) * static_cast<std::size_t>(rows), 0);
-  const auto blockedOn = [&](const Cell& n) {
-    const bool indexed = n.dataX >= 0 && n.dataX < columnCount && n.dataY >= 0 && n.dataY < rows;
-    std::uint8_t* known = indexed ? &standing[static_cast<std::size_t>(n.dataX) * static_cast<std::size_t>(rows) +
-                                              static_cast<std::size_t>(n.dataY)]
-                                  : nullptr;
-    if (known && *known) return *known == 2;
-    const bool blocked = queries.Check(n.position + up * kLow, n.position + up * kHigh, kRadius);
-    if (known) *known = blocked ? 2 : 1;
+  if (columnCount == 0 || rows <= 0) return;
+  const std::size_t slotCount = static_cast<std::size_t>(columnCount) * static_cast<std::size_t>(rows);
+  // Each slot's cell as the loop reads it, packed: a cell is read for itself and for up to eight
+  // neighbours, and the cells lie far apart in memory (open: there, walkable and not blocked).
+  struct Slot {
+    engine::Vec3 position;
+    bool open = false;
+  };
+  std::vector<Slot> slots(slotCount);
+  engine::Vec3 lowest{}, highest{};
+  bool anyOpen = false;
+  for (int column = 0; column < columnCount; ++column)
+    for (int row = 0; row < rows; ++row)
+      if (const Cell* cell = CellAt(column, row); cell && cell->walkable && !cell->blocked) {
+        slots[static_cast<std::size_t>(column) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(row)] = {
+            cell->position, true};
+        lowest = anyOpen ? engine::Vec3::Min(lowest, cell->position) : cell->position;
+        highest = anyOpen ? engine::Vec3::Max(highest, cell->position) : cell->position;
+        anyOpen = true;
+      }
+  if (!anyOpen) return;
+  // The space every cell's region below lies in: its colliders are gathered once for them all.
+  queries.Gather({lowest.x - kRadius, lowest.y + kLow - kRadius, lowest.z - kRadius},
+                 {highest.x + kRadius, highest.y + kHigh + kRadius, highest.z + kRadius});
+  // Whether the body fits standing on a cell depends on that cell alone: asked once a cell rather
+  // than once for each of its up to eight neighbours (0 unknown, 1 fits, 2 blocked).
+  std::vector<std::uint8_t> standing(slotCount, 0);
+  const auto blockedOn = [&](std::size_t slot) {
+    std::uint8_t& known = standing[slot];
+    if (known) return known == 2;
+    const engine::Vec3 at = slots[slot].position;
+    const bool blocked = queries.Check(at + up * kLow, at + up * kHigh, kRadius);
+    known = blocked ? 2 : 1;
     return blocked;
   };
-  const Cell* neighbours[8];
+  // GetNeighbourCell's steps for each orientation of `order`.
+  static constexpr int stepX[] = {-1, -1, 0, 1, 1, 1, 0, -1}, stepY[] = {0, 1, 1, 1, 0, -1, -1, -1};
+  std::size_t neighbours[8];
   for (int column = 0; column < columnCount; ++column)
     for (int row = 0; row < rows; ++row) {
-      Cell* cell = CellAt(column, row);
-      if (!cell || !cell->walkable || cell->blocked) continue;
+      const std::size_t here =
+          static_cast<std::size_t>(column) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(row);
+      if (!slots[here].open) continue;
+      const engine::Vec3 position = slots[here].position;
       // The neighbours a link is measured to, and the space their sweeps and standing bodies take.
-      engine::Vec3 lo = cell->position, hi = cell->position;
+      engine::Vec3 lo = position, hi = position;
       bool any = false;
       for (int i = 0; i < 8; ++i) {
-        const Cell* n = GetNeighbourCell(cell, order[i]);
-        neighbours[i] = n && n->walkable && !n->blocked ? n : nullptr;
-        if (!neighbours[i]) continue;
+        const int x = column + stepX[i], y = row + stepY[i];
+        neighbours[i] = slotCount;
+        if (x < 0 || x >= columnCount || y < 0 || y >= rows) continue;
+        const std::size_t n =
+            static_cast<std::size_t>(x) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(y);
+        if (!slots[n].open) continue;
+        neighbours[i] = n;
         any = true;
-        lo = engine::Vec3::Min(lo, n->position);
-        hi = engine::Vec3::Max(hi, n->position);
+        lo = engine::Vec3::Min(lo, slots[n].position);
+        hi = engine::Vec3::Max(hi, slots[n].position);
       }
       if (!any) continue;
+      Cell* cell = CellAt(column, row);
       queries.Focus({lo.x - kRadius, lo.y + kLow - kRadius, lo.z - kRadius},
                     {hi.x + kRadius, hi.y + kHigh + kRadius, hi.z + kRadius});
+      // Nothing near: every body standing and moving here is free (what the queries would answer).
+      const bool empty = queries.Empty();
       for (int i = 0; i < 8; ++i) {
-        const Cell* n = neighbours[i];
-        if (!n) continue;
+        const std::size_t n = neighbours[i];
+        if (n == slotCount) continue;
         const Orientation o = order[i];
-        const float dx = n->position.x - cell->position.x, dz = n->position.z - cell->position.z;
+        const engine::Vec3 to = slots[n].position;
+        const float dx = to.x - position.x, dz = to.z - position.z;
         const float d = std::sqrt(dx * dx + dz * dz);
         if (d <= kSame) continue;
-        if (blockedOn(*n)) {
+        if (empty) {
+          if (!standing[n]) standing[n] = 1;
+          cell->SetSchemeEightConnection(o, standing[n] != 2);
+          continue;
+        }
+        if (blockedOn(n)) {
           cell->SetSchemeEightConnection(o, false);
           continue;
         }
-        const bool hit = queries.CastMeets(cell->position + up * kLow, cell->position + up * kHigh, kRadius,
-                                           {dx / d, 0.0f, dz / d}, d - kShort);
+        const bool hit =
+            queries.CastMeets(position + up * kLow, position + up * kHigh, kRadius, {dx / d, 0.0f, dz / d}, d - kShort);
         cell->SetSchemeEightConnection(o, !hit);
       }
     }

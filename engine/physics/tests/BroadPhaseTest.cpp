@@ -426,8 +426,9 @@ bool RecordedEvenNamed(const Collider* c) {
 }
 
 // The batched capsule queries of one region answer as the single ones, whatever the mask,
-// trigger rule and broad phase mode, for every query that stays inside the focused region, and ask
-// the filter at most once a collider however many queries meet it.
+// trigger rule and broad phase mode, for every query that stays inside the focused region, with
+// or without the colliders of a larger area gathered first, and ask the filter at most once a
+// collider however many queries meet it.
 TEST(BroadPhase, CapsuleQueriesOfOneRegionAnswerAsSingleQueries) {
   using Mode = engine::PhysicsWorld::BroadPhase;
   using QTI = engine::QueryTriggerInteraction;
@@ -449,6 +450,7 @@ TEST(BroadPhase, CapsuleQueriesOfOneRegionAnswerAsSingleQueries) {
       g_asked.clear();
       g_askedTwice = false;
       Physics::CapsuleQueries queries(mask, rule, RecordedEvenNamed);
+      if (region % 4 < 2) queries.Gather(lo - Vec3{w.U(0, 9), 1, w.U(0, 9)}, hi + Vec3{w.U(0, 9), 1, w.U(0, 9)});
       queries.Focus(lo, hi);
       int tested = 0;
       for (int q = 0; q < 40; ++q) {
@@ -484,35 +486,49 @@ namespace {
 bool Counts(const Collider*) { return true; }
 
 // The level grid's case close up: an upright body beside, towards and into a wall box (square
-// to the world, turned about the upright, or tilted), its standing test and its level sweeps at
-// gaps of exactly nothing, a hair either side of it and of the sure tests' margin (0.01), and deep
-// inside; the batch answers as the single queries at every one.
+// to the world, turned about the upright, or tilted), along its face and off its corner, its
+// standing test and its level sweeps at gaps of exactly nothing, a hair either side of it and of
+// the sure tests' margin (0.01), and deep inside; the batch answers as the single queries at
+// every one.
 TEST(BroadPhase, CapsuleQueriesOfOneRegionAnswerAsSingleQueriesAtAWallsFace) {
   using QTI = engine::QueryTriggerInteraction;
   const Quat turns[] = {Quat::identity(), Quat::Euler(0, 45, 0), Quat::Euler(0, 90, 0), Quat::Euler(3, 0, 0)};
   const float gaps[] = {-0.3f, -0.02f, -0.005f, 0.0f, 0.005f, 0.0095f, 0.0105f, 0.02f, 0.5f};
-  const Vec3 ways[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, Vec3{1, 0, 1}.Normalized(), Vec3{1, 0.2f, 0}.Normalized()};
+  const Vec3 ways[] = {{1, 0, 0},
+                       {-1, 0, 0},
+                       {0, 0, 1},
+                       Vec3{1, 0, 1}.Normalized(),
+                       Vec3{-1, 0, 1}.Normalized(),
+                       {0, 0, -1},
+                       Vec3{1, 0.2f, 0}.Normalized()};
   const float lengths[] = {0.0f, 0.005f, 0.5f, 2.0f};
   int hits = 0, misses = 0;
   for (const Quat& turn : turns) {
     engine::Runtime rt;
     physics_test::Box(rt, "wall", {0, 2, 0}, {2, 4, 2}, turn);
     for (float gap : gaps)
-      for (float side : {-1.0f, 1.0f}) {
-        // The body's core beside the wall's face along x (the face at x = -1 unturned), its radius 0.5.
-        const Vec3 a{-1.5f - gap, 0.53f, side * 0.4f}, b = a + Vec3{0, 0.8f, 0};
-        Physics::CapsuleQueries queries(Physics::AllLayers, QTI::Ignore, Counts);
-        queries.Focus({-6, -1, -6}, {6, 6, 6});
-        ASSERT_EQ(queries.Check(a, b, 0.5f), Physics::CheckCapsule(a, b, 0.5f, Physics::AllLayers, QTI::Ignore, Counts))
-            << "gap " << gap;
-        for (const Vec3& way : ways)
-          for (float length : lengths) {
-            const bool single = Physics::CapsuleCastMeets(a, b, 0.5f, way, length, Physics::AllLayers, QTI::Ignore, Counts);
-            ASSERT_EQ(queries.CastMeets(a, b, 0.5f, way, length), single)
-                << "gap " << gap << " way " << way.x << "," << way.y << "," << way.z << " length " << length;
-            (single ? hits : misses) += 1;
-          }
-      }
+      for (float side : {-1.0f, 1.0f})
+        for (bool corner : {false, true}) {
+          // The body's core beside the wall's face along x (the face at x = -1 unturned), or that
+          // far off its corner (-1, side) along the diagonal; its radius 0.5.
+          const float off = (0.5f + gap) / std::sqrt(2.0f);
+          const Vec3 a = corner ? Vec3{-1.0f - off, 0.53f, side * (1.0f + off)} : Vec3{-1.5f - gap, 0.53f, side * 0.4f};
+          const Vec3 b = a + Vec3{0, 0.8f, 0};
+          Physics::CapsuleQueries queries(Physics::AllLayers, QTI::Ignore, Counts);
+          queries.Focus({-6, -1, -6}, {6, 6, 6});
+          ASSERT_EQ(queries.Check(a, b, 0.5f),
+                    Physics::CheckCapsule(a, b, 0.5f, Physics::AllLayers, QTI::Ignore, Counts))
+              << "gap " << gap;
+          for (const Vec3& way : ways)
+            for (float length : lengths) {
+              const bool single =
+                  Physics::CapsuleCastMeets(a, b, 0.5f, way, length, Physics::AllLayers, QTI::Ignore, Counts);
+              ASSERT_EQ(queries.CastMeets(a, b, 0.5f, way, length), single)
+                  << "gap " << gap << (corner ? " corner" : " face") << " way " << way.x << "," << way.y << "," << way.z
+                  << " length " << length;
+              (single ? hits : misses) += 1;
+            }
+        }
   }
   EXPECT_GT(hits, 100);
   EXPECT_GT(misses, 100);
@@ -522,34 +538,53 @@ TEST(BroadPhase, CapsuleQueriesOfOneRegionAnswerAsSingleQueriesAtAWallsFace) {
 
 namespace {
 
-// One batch of capsule queries kept over several listings, as the grid build keeps it: a wall
-// moved, removed or added between two listings is found where it now stands, never where the
-// earlier listing measured it.
+// One batch of capsule queries kept over several listings, as the grid build keeps it, its
+// colliders gathered once beforehand or not: a wall moved, removed or added between two listings
+// is found where it now stands, never where the earlier listing or the gathering measured it, and
+// a wall put on a layer the batch leaves out is left out.
 TEST(BroadPhase, CapsuleQueriesKeptOverListingsSeeEveryWallWhereItNowStands) {
   using QTI = engine::QueryTriggerInteraction;
-  engine::Runtime rt;
-  engine::BoxCollider& wall = physics_test::Box(rt, "wall", {0, 2, 0}, {2, 4, 2});
-  Physics::CapsuleQueries queries(Physics::AllLayers, QTI::Ignore, Counts);
-  const Vec3 a{-2.0f, 0.53f, 0.0f}, b = a + Vec3{0, 0.8f, 0};
-  // What the batch and a single query say of the body at a, standing and moving 2 along +x.
-  auto agree = [&](const char* when) {
-    SCOPED_TRACE(when);
-    queries.Focus({-6, -1, -6}, {6, 6, 6});
-    const bool standing = Physics::CheckCapsule(a, b, 0.5f, Physics::AllLayers, QTI::Ignore, Counts);
-    const bool moving = Physics::CapsuleCastMeets(a, b, 0.5f, {1, 0, 0}, 2.0f, Physics::AllLayers, QTI::Ignore, Counts);
-    EXPECT_EQ(queries.Check(a, b, 0.5f), standing);
-    EXPECT_EQ(queries.CastMeets(a, b, 0.5f, {1, 0, 0}, 2.0f), moving);
-    return std::make_pair(standing, moving);
-  };
-  EXPECT_EQ(agree("in the way"), std::make_pair(false, true));
-  wall.sceneObject().transform().SetPosition({0, 2, 4});
-  EXPECT_EQ(agree("moved aside"), std::make_pair(false, false));
-  wall.sceneObject().transform().SetPosition({-2, 2, 0});
-  EXPECT_EQ(agree("moved onto the body"), std::make_pair(true, true));
-  rt.DestroyImmediate(&wall.sceneObject());
-  EXPECT_EQ(agree("removed"), std::make_pair(false, false));
-  physics_test::Box(rt, "new wall", {0, 2, 0}, {2, 4, 2});
-  EXPECT_EQ(agree("a new one in the way"), std::make_pair(false, true));
+  for (bool gathered : {false, true}) {
+    SCOPED_TRACE(gathered ? "gathered" : "listed from the broad phase");
+    engine::Runtime rt;
+    engine::BoxCollider& wall = physics_test::Box(rt, "wall", {0, 2, 0}, {2, 4, 2});
+    const int mask = ~(1 << 3);
+    Physics::CapsuleQueries queries(mask, QTI::Ignore, Counts);
+    // Gathered anew where the wall has just gone out of the listings' reach, so that an earlier
+    // gathering read again would miss it coming back.
+    auto gather = [&] {
+      if (gathered) queries.Gather({-20, -1, -20}, {20, 6, 20});
+    };
+    gather();
+    const Vec3 a{-2.0f, 0.53f, 0.0f}, b = a + Vec3{0, 0.8f, 0};
+    // What the batch and a single query say of the body at a, standing and moving 2 along +x.
+    auto agree = [&](const char* when) {
+      SCOPED_TRACE(when);
+      queries.Focus({-6, -1, -6}, {6, 6, 6});
+      const bool standing = Physics::CheckCapsule(a, b, 0.5f, mask, QTI::Ignore, Counts);
+      const bool moving = Physics::CapsuleCastMeets(a, b, 0.5f, {1, 0, 0}, 2.0f, mask, QTI::Ignore, Counts);
+      EXPECT_EQ(queries.Check(a, b, 0.5f), standing);
+      EXPECT_EQ(queries.CastMeets(a, b, 0.5f, {1, 0, 0}, 2.0f), moving);
+      return std::make_pair(standing, moving);
+    };
+    EXPECT_EQ(agree("in the way"), std::make_pair(false, true));
+    wall.sceneObject().SetLayer(3);
+    EXPECT_EQ(agree("on a layer left out"), std::make_pair(false, false));
+    wall.sceneObject().SetLayer(0);
+    EXPECT_EQ(agree("back on its layer"), std::make_pair(false, true));
+    wall.sceneObject().transform().SetPosition({0, 2, 4});
+    EXPECT_EQ(agree("moved aside"), std::make_pair(false, false));
+    wall.sceneObject().transform().SetPosition({0, 2, 14});
+    EXPECT_EQ(agree("moved away"), std::make_pair(false, false));
+    gather();
+    wall.sceneObject().transform().SetPosition({-2, 2, 0});
+    EXPECT_EQ(agree("moved onto the body"), std::make_pair(true, true));
+    rt.DestroyImmediate(&wall.sceneObject());
+    EXPECT_EQ(agree("removed"), std::make_pair(false, false));
+    gather();
+    physics_test::Box(rt, "new wall", {0, 2, 0}, {2, 4, 2});
+    EXPECT_EQ(agree("a new one in the way"), std::make_pair(false, true));
+  }
 }
 
 }  // namespace
