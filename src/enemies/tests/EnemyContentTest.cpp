@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <tuple>
+#include <vector>
 
 #include "characters/CharacterAnimations.h"
 #include "characters/CharacterModel.h"
@@ -102,6 +103,20 @@ TEST(EnemyContentFiles, TheLevelContentSpawnsTheTemplatesAndACopyIsWholeOnItsOwn
   const engine::SceneObject* bare = LevelContent::ForRuntime().EnemyTemplate(static_cast<int>(EnemyId::MIMIC));
   ASSERT_NE(bare, nullptr);
   EXPECT_EQ(bare->GetComponent<EnemyAIController>(), nullptr);
+}
+
+// A kind a level names without a template would spawn bare: no stats, no decisions, nothing to
+// fight. Every kind the levels spawn has one.
+TEST(EnemyContentFiles, EveryKindALevelSpawnsHasATemplate) {
+  engine::Runtime rt;
+  EnemyContent& content = EnemyContent::ForRuntime();
+  for (const LevelDefinition& level : LevelContent::ForRuntime().Levels()) {
+    std::vector<int> kinds = level.normal;
+    kinds.insert(kinds.end(), level.strong.begin(), level.strong.end());
+    for (const std::optional<int>& one : {level.elite, level.boss})
+      if (one) kinds.push_back(*one);
+    for (int id : kinds) EXPECT_NE(content.Template(static_cast<EnemyId>(id)), nullptr) << level.scene << " spawns kind " << id;
+  }
 }
 
 class BrokenEnemyContent : public testing::TestWithParam<std::tuple<const char*, const char*>> {};
