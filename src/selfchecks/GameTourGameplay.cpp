@@ -349,7 +349,8 @@ TourOutcome StatResetByAd(TourDriver& d) {
   // A point spent on strength, so that there is something to reset.
   if (!d.Shown(page + "/ResetStatsButton") && !d.Press(page + "/Strength/AddButton"))
     return "the hero has no stat point to spend (level " + std::to_string(stats->CurrentLevel()) + ")";
-  const std::int32_t strength = stats->StrengthStat()->StatBaseValue(), points = stats->pointsToSpent;
+  const std::int32_t strength = stats->StrengthStat()->StatBaseValue(), points = stats->pointsToSpent,
+                     spent = stats->PointsSpent();
   const std::int64_t gems = InAppPurchaseManager::GetCurrentGemCount();
   if (!d.Press(page + "/ResetStatsButton")) return std::string("the character tab shows no reset with a point spent");
   if (!d.Until([&d, &page] { return d.Shown(page + "/BuyResetDialog/GoldOrAdButton"); })) return d.RanOut("the reset's price");
@@ -376,7 +377,9 @@ TourOutcome StatResetByAd(TourDriver& d) {
   if (!unchanged()) return std::string("the stats were reset before the ad had run");
   if (!d.Until([&d, stats, points] { return !d.Shown("AdScreen") && stats->pointsToSpent > points; }))
     return d.RanOut("the points given back after the reset's ad");
-  if (stats->StrengthStat()->StatBaseValue() != strength - 1) return std::string("the reset left the strength point spent");
+  if (stats->PointsSpent() != 0 || stats->pointsToSpent != points + spent || stats->StrengthStat()->StatBaseValue() >= strength)
+    return "the reset gave back " + std::to_string(stats->pointsToSpent - points) + " of the " + std::to_string(spent) +
+           " points spent";
   if (InAppPurchaseManager::GetCurrentGemCount() != gems) return std::string("the reset paid by an ad cost gems");
   return std::nullopt;
 }

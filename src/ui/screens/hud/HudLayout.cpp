@@ -221,9 +221,6 @@ void AddMessageLines(GuiManager& gui, QuestManager& quests, TipManager& tips) {
   };
   gui.infoPanel = line("InfoPanel");
   gui.importantInfoPanel = line("ImportantInfoPanel");
-  // The important line counts real time: the store's answers and the sheet's refusals come while
-  // the open sheet pauses the game, and must not wait behind a message frozen until play resumes.
-  gui.importantInfoPanel->unscaledDeltaTime = true;
   quests.questPanel = line("QuestInfoPanel");
   tips.infoPanel = line("TipInfoPanel");
   engine::SceneObject& menuPanel = rt.CreateObject("MenuInfoPanel");
