@@ -23,6 +23,7 @@
 #include "stats/RPGConst.h"
 #include "ui/framework/ScreenRects.h"
 #include "ui/framework/TutorialHintPulse.h"
+#include "ui/framework/tests/LogOpenerPress.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/frontend/UIMenuInfoPanel.h"
 #include "online/monetization/RewardedAdDialogs.h"
@@ -134,18 +135,7 @@ TEST(ScreensOnAFloor, TheInventoryKeyOpensTheSheetOverAPausedGameAndClosesItWith
 // opens the log viewer's window with the run's records over the paused game, only while the remote debug-console switch
 // is on; its button closes it.
 TEST(ScreensOnAFloor, ALongPressAtThePauseMenusTopOpensTheLogWindowOnlyWithTheRemoteSwitchOn) {
-  struct Case {
-    const char* name;
-    bool switchOn;
-    float heldSeconds;
-    bool opens;
-  };
-  const Case cases[] = {
-      {"long press, switch on", true, 1.2f, true},
-      {"short press, switch on", true, 0.5f, false},
-      {"long press, switch off", false, 1.2f, false},
-  };
-  for (const Case& c : cases) {
+  for (const layout_test::LogOpenerCase& c : layout_test::kLogOpenerCases) {
     SCOPED_TRACE(c.name);
     Floor f;
     ASSERT_NE(f.NewHero(), nullptr);
@@ -161,24 +151,11 @@ TEST(ScreensOnAFloor, ALongPressAtThePauseMenusTopOpensTheLogWindowOnlyWithTheRe
     ASSERT_TRUE(area && window);
     ASSERT_TRUE(area->activeInHierarchy());
     EXPECT_FALSE(window->activeSelf());
-    const auto* rect = area->GetComponent<engine::ui::RectTransform>();
-    const engine::Vec2 at =
-        engine::ui::RectTransformUtility::ScreenPointOf(*rect, engine::ui::RectTransformUtility::CanvasPoint(*rect));
-    engine::ui::PointerInput& pointer = engine::ui::PointerInput::Current();
-    pointer.Down(0, at);
-    f.rt.StepFrames(static_cast<int>(c.heldSeconds / kDelta + 0.5f), kDelta);
-    pointer.Up(0, at);
-    f.rt.Step(kDelta);
+    layout_test::HoldPointerOn(*area, c.heldSeconds, kDelta, [&f](int n) { f.rt.StepFrames(n, kDelta); });
     EXPECT_EQ(window->activeSelf(), c.opens);
     EXPECT_TRUE(GameManager::IsGamePaused()) << "the menu stays over the paused game";
-    if (!c.opens) continue;
-    const std::string& records = window->GetComponentInChildren<engine::ui::Text>(true)->text;
     // Play keeps only the program phases unless the player turned the log on.
-    EXPECT_NE(records.find("PHASE: "), std::string::npos) << records.substr(0, 400);
-    engine::SceneObject* close = layout::FindPath(*window, "CloseButton");
-    ASSERT_NE(close, nullptr);
-    close->GetComponent<UINavigationButton>()->Click();
-    EXPECT_FALSE(window->activeSelf());
+    if (c.opens) layout_test::ExpectRecordsThenClose(*window, "PHASE: ");
   }
 }
 
