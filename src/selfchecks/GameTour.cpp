@@ -137,6 +137,12 @@ const std::vector<TourStep>& TourSteps() {
       {"city after the quest window", tour::CityAfterTheQuestWindow},
       {"stat reset paid by a rewarded ad", tour::StatResetByAd},
       {"city after the stat reset", tour::CityAfterTheStatReset},
+      {"main menu from the city", tour::MainMenuFromThePauseMenu},
+      {"new hardcore character", tour::NewHardcoreCharacter},
+      {"hardcore floor", tour::HardcoreFloor},
+      {"floor restarted from the pause menu", tour::FloorRestartedFromThePauseMenu},
+      {"hardcore end dialog", tour::HardcoreEndDialog},
+      {"load window after the hardcore death", tour::LoadWindowAfterTheHardcoreDeath},
   };
   return steps;
 }
