@@ -181,6 +181,14 @@ std::function<void()> FrontEndScreen(Screen& (*layout)(), bool menuMusic) {
   };
 }
 
+// The first scene: the phrase tables (its texts are the first the player reads) and the scene
+// manager, then the loader that waits for the front end's asset pack and loads the menu from it.
+void BuildStart() {
+  if (!LocalizationSettings::IsInstanceSet()) LocalizationSettings::CreateForPhraseTables(engine::Runtime::Current());
+  AddSceneManager();
+  AddStartScreen();
+}
+
 // The gameplay base scene: the managers of one floor visit, the HUD's message lines, the hero of
 // the selected class and the rest of the HUD. The level scene is added beside it.
 void BuildGameMain() {
@@ -271,6 +279,7 @@ std::vector<std::string> LevelSceneNames() {
 }
 
 void RegisterGameScenes() {
+  Register(CustomScene::UI_START, BuildStart);
   Register(CustomScene::UI_MENU, BuildMenu);
   Register(CustomScene::GAME_MAIN, BuildGameMain);
   Register(CustomScene::UI_LEVEL_COMPLETE, BuildLevelComplete);

@@ -10,11 +10,13 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/services/Files.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "foundation/ContentReader.h"
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "online/monetization/UIBoosterDialog.h"
 #include "online/services/CrossPromoEntryView.h"
@@ -23,6 +25,7 @@
 #include "online/services/SupabaseCrossPromo.h"
 #include "engine/ui/Text.h"
 #include "platform/input/UIInputModule.h"
+#include "platform/services/AssetDelivery.h"
 #include "session/ApplicationManager.h"
 #include "types/CustomScene.h"
 #include "ui/framework/ButtonKeybinds.h"
@@ -49,6 +52,7 @@
 #include "ui/frontend/UIChooseControlsWindow.h"
 #include "ui/frontend/UILoadGameWindow.h"
 #include "ui/frontend/UINewCharacter.h"
+#include "ui/frontend/UIStartGame.h"
 
 namespace game {
 
@@ -282,6 +286,16 @@ void PlaceLoadingScreen(engine::SceneObject& canvas) {
       {"BoosterDialog/Note", Centred(kReferenceWidth, 420, 1200, 120)},
       {"BoosterDialog/DeactivateButton", kAnswerLeft},
       {"BoosterDialog/ActivateButton", kAnswerRight},
+  });
+}
+
+// The start screen: the delivery's progress in the lower middle, the failure's notice over the
+// middle of the screen.
+void PlaceStartScreen(engine::SceneObject& canvas) {
+  layout::ScreenCanvas(canvas);
+  layout::PlaceAll(canvas, {
+      {"Progress", Centred(kReferenceWidth, 830, 600, 50)},
+      {"DeliveryFailedDialog/Message", Centred(kReferenceWidth, 420, 1200, 200)},
   });
 }
 
@@ -591,6 +605,26 @@ LoadSceneScript& AddLoadingScreen() {
   screenObject.SetActive(true);
   AddEventSystem(nullptr);
   return screen;
+}
+
+UIStartGame& AddStartScreen() {
+  // The stand-in delivery serves the packs of the game's assets unless a run's settings name
+  // another folder.
+  platform::AssetDeliveryStandIn& delivery = platform::AssetDelivery::StandIn();
+  if (delivery.packFolder.empty()) delivery.packFolder = engine::Paths::Combine(AssetsFolder(), ASSET_PACK_FOLDER);
+  engine::SceneObject& canvas = engine::Runtime::Current().CreateObject("StartCanvas");
+  engine::SceneObject& loaderObject = Child(canvas, "StartGame", false);
+  UIStartGame& loader = loaderObject.AddComponent<UIStartGame>();
+  loader.assetBundleToLoad = FRONT_END_ASSET_PACK;
+  loader.progressText = &Label(canvas, "Progress");
+  loader.progressText->alignment = engine::ui::TextAnchor::MiddleCenter;
+  engine::SceneObject& failed = Child(canvas, "DeliveryFailedDialog", false);
+  loader.failedNotice = &failed;
+  loader.failedText = &Label(failed, "Message");
+  loader.failedText->alignment = engine::ui::TextAnchor::MiddleCenter;
+  PlaceStartScreen(canvas);
+  loaderObject.SetActive(true);
+  return loader;
 }
 
 }  // namespace game
