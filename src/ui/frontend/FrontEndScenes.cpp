@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "foundation/ContentReader.h"
+#include "foundation/TomeLocalizedAssets.h"
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "online/monetization/UIBoosterDialog.h"
 #include "online/services/CrossPromoEntryView.h"
@@ -426,6 +427,12 @@ MainMenuScript& AddMainMenu() {
   }
   AddCrossPromoPanel(canvas, menu);
   AddFeedbackDialog(canvas);
+  // The title art behind the menu, drawn for the current language.
+  engine::SceneObject& titleArt = engine::Runtime::Current().CreateObject("TitleArt");
+  titleArt.SetActive(false);
+  titleArt.AddComponent<engine::SpriteRenderer>();
+  titleArt.AddComponent<TomeLocalizedSpriteRenderer>().phraseName = TITLE_ART_ASSET;
+  titleArt.SetActive(true);
   // A long press at the top of the menu opens the log viewer where the remote switch allows it.
   AddLogOpener(Child(canvas, "LogOpener"), canvas);
   PlaceMainMenu(canvas);
@@ -493,6 +500,12 @@ UINewCharacter& AddNewCharacterScreen() {
   story.continueButton->sceneObject().SetActive(false);
   story.backButton = &Button(intro, "BackButton", story, &IntroSceneScript::BackFromStory).sceneObject();
   story.backButton->AddComponent<ButtonEscapeKeybind>();
+  // The story read aloud in the current language each time the intro shows (the clip is set as
+  // the object comes up, before the source starts it).
+  engine::SceneObject& voice = Child(intro, "StoryVoice", false);
+  voice.AddComponent<TomeLocalizedAudioSource>().phraseName = STORY_VOICE_ASSET;
+  voice.AddComponent<engine::AudioSource>().playOnAwake = true;
+  voice.SetActive(true);
   engine::SceneObject& storyText = Child(intro, "StoryText");
   storyText.AddComponent<engine::ui::Text>();
   IntroTextTyping& typing = storyText.AddComponent<IntroTextTyping>();
