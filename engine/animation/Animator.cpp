@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/services/Hash.h"
 
 namespace engine {
@@ -545,18 +546,46 @@ void Animator::Update(float deltaTime) {
 }
 
 void Animator::RunIKPass() {
+  for (IKGoal& goal : ik_) goal.weight = 0.0f;
   // Every animator asks each component of its object every frame: the cast is the engine's cached
   // one (a type comparison and a table probe) rather than a walk of the class hierarchy.
   std::vector<Ref<Component>> receivers;
   for (auto& c : sceneObject().components())
     if (c->IsAlive() && c->enabled() && ComponentCast<AnimatorIKReceiver>(c.get())) receivers.emplace_back(c.get());
-  if (receivers.empty()) return;
   const unsigned gen = generation_;
-  for (int li = 0; li < layerCount(); ++li)
+  for (int li = 0; li < layerCount() && !receivers.empty(); ++li)
     for (auto& r : receivers) {
       if (!IsAlive() || !StillBound(gen)) return;
       if (Component* c = r.Get()) ComponentCast<AnimatorIKReceiver>(c)->OnAnimatorIK(li);
     }
+  if (IsAlive() && StillBound(gen)) ReachLimbs();
+}
+
+// A copy of the animator binds no limb: the copy's bones are its own, bound on the copy.
+void Animator::SetIKLimb(AvatarIKGoal goal, Transform* upper, Transform* lower, Transform* end) {
+  IKLimb& limb = limbs_[static_cast<int>(goal)];
+  limb = {};
+  if (!upper || !lower || !end) return;
+  limb.upper = upper;
+  limb.lower = lower;
+  limb.end = end;
+  limb.upperRest = upper->localRotation();
+  limb.lowerRest = lower->localRotation();
+}
+
+void Animator::ReachLimbs() {
+  for (int g = 0; g < 4; ++g) {
+    IKLimb& limb = limbs_[g];
+    if (!limb.bound()) continue;
+    Transform& upper = *limb.upper.Get();
+    Transform& lower = *limb.lower.Get();
+    upper.SetLocalRotation(limb.upperRest);
+    lower.SetLocalRotation(limb.lowerRest);
+    const float weight = Mathf::Clamp01(ik_[g].weight);
+    if (weight <= 0.0f) continue;
+    const Vec3 posed = limb.end->position();
+    ReachTwoBone(upper, lower, *limb.end.Get(), Vec3::Lerp(posed, ik_[g].position, weight));
+  }
 }
 
 // ---- System -------------------------------------------------------------------------------------

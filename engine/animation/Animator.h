@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/LimbReach.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -174,11 +175,19 @@ class Animator : public Component {
   // Switches to a state at once; layer -1: the first layer that has it. False when there is none.
   bool Play(const std::string& stateName, int layerIndex = -1, float normalizedTime = 0.0f);
 
-  // ---- Inverse kinematics (headless: the goals are state that tests read) ----
+  // ---- Inverse kinematics ----
+  // The goals are set anew each frame by the IK receivers (their weights start the pass at 0);
+  // after the pass every limb bound to a goal starts from its bound pose and reaches towards the
+  // goal by its weight (weight 1: onto it), so a goal no receiver sets leaves its limb as posed.
+  // Without a bound limb a goal is state only.
   void SetIKPosition(AvatarIKGoal goal, Vec3 position) { ik_[static_cast<int>(goal)].position = position; }
   Vec3 GetIKPosition(AvatarIKGoal goal) const { return ik_[static_cast<int>(goal)].position; }
   void SetIKPositionWeight(AvatarIKGoal goal, float weight) { ik_[static_cast<int>(goal)].weight = weight; }
   float GetIKPositionWeight(AvatarIKGoal goal) const { return ik_[static_cast<int>(goal)].weight; }
+  // Binds the bones a goal moves; their present local rotations become the pose the limb starts
+  // from each frame. Null bones unbind it.
+  void SetIKLimb(AvatarIKGoal goal, Transform* upper, Transform* lower, Transform* end);
+  const IKLimb& GetIKLimb(AvatarIKGoal goal) const { return limbs_[static_cast<int>(goal)]; }
 
   // Advances by `deltaTime` seconds (before speed), as the frame does.
   void Update(float deltaTime);
@@ -265,7 +274,9 @@ class Animator : public Component {
     float weight = 0.0f;
   };
   IKGoal ik_[4];
+  IKLimb limbs_[4];
   void RunIKPass();
+  void ReachLimbs();
 
   AnimatorControllerPtr controller_;
   std::vector<TriggerCall> triggerLog_;

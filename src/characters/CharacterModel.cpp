@@ -493,8 +493,10 @@ void IKWeaponHold::OnEnable() {
   if (IKWeaponAnimator* body = ikWeaponAnimator.Get()) body->weaponHold = this;
 }
 
+// Only its own registration: a hold shown since (the model shows one weapon as it hides the other)
+// keeps the hands.
 void IKWeaponHold::OnDisable() {
-  if (IKWeaponAnimator* body = ikWeaponAnimator.Get()) body->weaponHold = nullptr;
+  if (IKWeaponAnimator* body = ikWeaponAnimator.Get(); body && body->weaponHold.Get() == this) body->weaponHold = nullptr;
 }
 
 void IKWeaponAnimator::Awake() {

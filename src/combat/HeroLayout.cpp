@@ -7,6 +7,7 @@
 #include "characters/CharacterBodyParts.h"
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
+#include "characters/HeroWeapons.h"
 #include "characters/PlayerModel.h"
 #include "combat/ArrowKinds.h"
 #include "combat/ArrowProjectile.h"
@@ -167,6 +168,8 @@ PlayerCharacter& AddClassHero(engine::SceneObject& object, CharacterClass cls) {
     hero.model = engine::Ref<CharacterModel>(&object.AddComponent<RangerModel>());
   else
     hero.model = engine::Ref<CharacterModel>(&object.AddComponent<PlayerModel>());
+  // The arms, the weapon objects held by their grips, and the cape.
+  HeroWeapons::Add(*hero.model, cls);
   // The catalogue of the character's standard sound names, and the character's marker.
   object.AddComponent<CharacterSound>();
   object.AddComponent<CharacterInfo>();

@@ -200,6 +200,24 @@ void AddShockwaveZones(ShockwaveAction& action) {
   }
 }
 
+// The stream of Lightning Hands, off until the channel: between the hands and along the hero's
+// facing, its ray leaves sparks where the lightning meets a wall, following it while the hero turns
+// and gone with the channel. The side streams of the rank's wide cast are copies of it.
+constexpr float kLightningStreamReach = 4.0f;  // the cell ahead and the one beyond
+void AddLightningStream(LightningHandsAction& hands, const engine::Ref<engine::SceneObject>& spark) {
+  engine::SceneObject& stream = Child(hands.sceneObject(), "LightningStream");
+  stream.SetActive(false);
+  stream.transform().SetLocalPosition({0.05f, 1.16f, 0.5f});
+  auto& ray = stream.AddComponent<CustomRaycastCollision>();
+  ray.RaycastDistance = kLightningStreamReach;
+  if (spark) ray.Effects.push_back(spark);
+  ray.Offset = 0.05f;
+  ray.DestroyTime = 0.0f;
+  ray.RealTimeUpdateRaycast = true;
+  ray.DestroyAfterDisabling = true;
+  hands.effectTemplate = &stream;
+}
+
 struct ActionKind {
   ActionFactory create;
   // What the kind needs from the hero or the runtime's templates once built.
@@ -239,7 +257,11 @@ const std::map<std::string, ActionKind>& ActionKinds() {
         }}},
       {"frostnova",
        {Plain<FrostNovaAction>(), [](CustomAction& a, Built&, const HeroSkillTrees&) { AddFrostRing(static_cast<FrostNovaAction&>(a)); }}},
-      {"lightninghands", {Plain<LightningHandsAction>(), {}}},
+      {"lightninghands",
+       {Plain<LightningHandsAction>(),
+        [](CustomAction& a, Built&, const HeroSkillTrees& t) {
+          AddLightningStream(static_cast<LightningHandsAction&>(a), t.lightningSparkTemplate);
+        }}},
       {"chainlightning",
        {Plain<ChainLightningAction>(),
         [](CustomAction& a, Built& b, const HeroSkillTrees& t) {
@@ -551,6 +573,10 @@ std::unique_ptr<HeroSkillTrees> HeroSkillTrees::Load(const std::string& folder) 
   engine::SceneObject& ray = engine::Runtime::Current().CreateAsset("HeroSkill.lightningRay");
   ray.AddComponent<ChainLightningRaycast>();
   content->lightningRayTemplate = &ray;
+  // Where the lightning stream meets a wall.
+  engine::SceneObject& spark = engine::Runtime::Current().CreateAsset("HeroSkill.lightningSpark");
+  spark.AddComponent<engine::MeshRenderer>().SetSharedMaterial(engine::Material::Create("lightning_spark"));
+  content->lightningSparkTemplate = &spark;
   // One corpse's blast, copied at each corpse the cast finds.
   engine::SceneObject& blast = engine::Runtime::Current().CreateAsset("HeroSkill.corpseExplosion");
   blast.AddComponent<engine::SphereCollider>(CustomConstants::CORPSE_EXPLOSION_RADIUS).SetIsTrigger(true);

@@ -66,7 +66,7 @@ class HeroSkillTrees {
 
   // The copies the actions launch, made once per runtime (they are assets, outside every scene).
   engine::Ref<engine::SceneObject> fireballTemplate, netTemplate, hammerTemplate, thornsTemplate,
-      lightningRayTemplate, corpseExplosionTemplate;
+      lightningRayTemplate, corpseExplosionTemplate, lightningSparkTemplate;
 
  private:
   std::map<CharacterClass, std::vector<SkillDefinition>> trees_;

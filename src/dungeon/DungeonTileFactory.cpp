@@ -14,6 +14,7 @@
 #include "dungeon/Spawners.h"
 #include "dungeon/TileInfo.h"
 #include "engine/physics/Colliders.h"
+#include "engine/services/Random.h"
 #include "foundation/VectorUtils.h"
 #include "session/GameData.h"
 #include "types/CustomConstants.h"
@@ -89,6 +90,19 @@ bool IsScript(const engine::Component* c) {
 }
 
 }  // namespace
+
+void RandomRotateOnStart::Start() {
+  // The spot in whole centimetres, mixed into one seed.
+  const engine::Vec3 p = transform().position();
+  std::uint32_t seed = 2166136261u;
+  for (const float v : {p.x, p.y, p.z}) {
+    seed ^= static_cast<std::uint32_t>(engine::Mathf::RoundToInt(v * 100.0f));
+    seed *= 16777619u;
+  }
+  engine::RandomGenerator stream(static_cast<int>(seed & 0x7fffffffu));
+  appliedAngle_ = minAngle + (maxAngle - minAngle) * stream.NextFloatInclusive();
+  transform().Rotate({0.0f, appliedAngle_, 0.0f});
+}
 
 void DungeonTileFactory::Init() {
   if (initialized) return;

@@ -30,9 +30,24 @@ class GeneratedLevel;
 class PlayerCharacter;
 class TileInfo;
 
-// A decoration turned at random when it starts; the only script besides the theme switches that
-// a switchable chunk may hold.
-class RandomRotateOnStart : public engine::Component {};
+// A decoration turned at random about its up axis when it starts, by minAngle to maxAngle degrees;
+// the only script besides the theme switches that a switchable chunk may hold. The turn is drawn
+// from a stream of the decoration's own, seeded by where it stands, so that turning decorations
+// takes nothing from the level's random stream (a seed's floor plays as it did) and a spot always
+// turns its decoration alike.
+class RandomRotateOnStart : public engine::Component {
+ public:
+  float minAngle = 0.0f;
+  float maxAngle = 360.0f;
+  // The turn it drew; 0 until it starts.
+  float appliedAngle() const { return appliedAngle_; }
+
+ protected:
+  void Start() override;
+
+ private:
+  float appliedAngle_ = 0.0f;
+};
 
 // One tile's switchable chunks; the four lists run in parallel.
 struct TileChunkState {

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "dungeon/DungeonTileFactory.h"
 #include "dungeon/GeneratedLevel.h"
 #include "dungeon/GeneratorUtils.h"
 #include "dungeon/PlayerSpawner.h"
@@ -14,6 +15,7 @@
 #include "foundation/ContentReader.h"
 #include "foundation/MeshCombiner.h"
 #include "foundation/PlatformComponents.h"
+#include "foundation/SpawnComponents.h"
 #include "combat/ExplosionTrigger.h"
 #include "combat/ThrownProjectiles.h"
 #include "enemies/EnemyCharacter.h"
@@ -559,6 +561,8 @@ engine::SceneObject& ContainerTemplate(const std::string& kind) {
   object.AddComponent<engine::BoxCollider>(kContainerSize, engine::Vec3{0.0f, kContainerSize.y / 2.0f, 0.0f});
   engine::SceneObject& model = Child(object, "Model");
   model.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed(kind));
+  // Only the look turns, so that rows of containers differ; the body keeps its cell's square.
+  model.AddComponent<RandomRotateOnStart>();
   engine::SceneObject& shards = rt.CreateAsset(kind + "_fragments");
   for (int i = 0; i < kContainerFragments; ++i) {
     engine::SceneObject& shard = Child(shards, "Fragment_" + std::to_string(i),
@@ -723,20 +727,37 @@ void StepSpot(engine::SceneObject& parent, const std::string& name, engine::Vec3
   spot.AddComponent<engine::BoxCollider>(engine::Vec3{LevelContent::BLOCK_SIZE, 2.0f, LevelContent::BLOCK_SIZE},
                                          engine::Vec3{0.0f, 1.0f, 0.0f}).SetIsTrigger(true);
   spot.AddComponent<StepCustomTriggerActivator>();
+  // The ring the editor shows on the spot; off in play, where the step is the level's secret.
+  engine::SceneObject& marker = Child(spot, "StepMarker");
+  marker.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("step_marker"));
+  marker.AddComponent<DisableAfterSpawn>();
 }
 
-// A door in a doorway: its wing bars the way (a solid body on the dungeon layer that opening
-// switches off) and it holds its cell while closed. A lever's door opens only by its lever.
+// A door in a doorway: two wings hinged at the doorway's sides, the second drawn as the mirror
+// image of the first. Each bars its half of the way (a solid body on the dungeon layer that
+// opening switches off), and the door holds its cell while closed. A lever's door opens only by
+// its lever.
 constexpr engine::Vec3 kDoorSize{0.4f, 3.0f, LevelContent::BLOCK_SIZE - 0.4f};
 engine::SceneObject& Door(engine::SceneObject& parent, const std::string& name, engine::Vec3 at, bool byLever) {
   engine::SceneObject& object = Interactable<DoorInteractable>(parent, name, at);
   object.SetLayer(engine::LayerMask::NameToLayer("Dungeon"));
-  auto& body = object.AddComponent<engine::BoxCollider>(kDoorSize, engine::Vec3{0.0f, kDoorSize.y / 2.0f, 0.0f});
-  engine::SceneObject& wing = Child(object, "Wing");
-  wing.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed(byLever ? "portcullis" : "door"));
   auto& door = *object.GetComponent<DoorInteractable>();
-  door.collidersDisabledWhenOpened.push_back(&body);
-  door.swingingWings.push_back(&wing.transform());
+  const engine::MaterialPtr material = MaterialNamed(byLever ? "portcullis" : "door");
+  const float half = kDoorSize.z / 2.0f;
+  for (const bool mirrored : {false, true}) {
+    engine::SceneObject& side = Child(object, mirrored ? "MirroredSide" : "Side");
+    if (mirrored) side.transform().SetLocalScale({1.0f, 1.0f, -1.0f});
+    engine::SceneObject& wing = Child(side, "Wing", {0.0f, 0.0f, -half});
+    Child(wing, "Panel", {0.0f, 0.0f, half / 2.0f}).AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
+    engine::SceneObject& body = Child(side, "Body", {0.0f, 0.0f, -half / 2.0f});
+    body.SetLayer(engine::LayerMask::NameToLayer("Dungeon"));
+    auto& box = body.AddComponent<engine::BoxCollider>(engine::Vec3{kDoorSize.x, kDoorSize.y, half},
+                                                       engine::Vec3{0.0f, kDoorSize.y / 2.0f, 0.0f});
+    // Under the mirror the body takes its shape back.
+    if (mirrored) body.AddComponent<ColliderScaleFixer>();
+    door.collidersDisabledWhenOpened.push_back(&box);
+    door.swingingWings.push_back(&wing.transform());
+  }
   door.manualInteractionAllowed = !byLever;
   return object;
 }
@@ -780,6 +801,16 @@ void Pit(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) 
   object.AddComponent<ShootTroughScript>();
 }
 
+// A spawner's spot in a template, with the marker the editor shows where it spawns; a level's
+// copy of the tile drops the marker as it is made.
+engine::SceneObject& SpawnSpot(engine::SceneObject& spawners, const std::string& name, engine::Vec3 at) {
+  engine::SceneObject& spot = Child(spawners, name, at);
+  engine::SceneObject& marker = Child(spot, "SpawnMarker");
+  marker.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("spawn_marker"));
+  marker.AddComponent<DestroyAfterSpawn>();
+  return spot;
+}
+
 // The props a prop spot scatters: bones, rubble or a broken cart, each turned at random.
 constexpr const char* kScatteredProps[] = {"bones", "rubble", "broken_cart"};
 constexpr std::int32_t kPropChance = 50;  // percent of the spots that get one
@@ -795,13 +826,16 @@ const std::vector<engine::Ref<engine::SceneObject>>& ScatteredProps() {
     for (const char* kind : kScatteredProps) {
       engine::SceneObject& prop = engine::Runtime::Current().CreateAsset(kind);
       prop.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed(kind));
+      // The spawner's copy makes way for a fresh one under the level's props, which is all the
+      // level keeps of the spawn.
+      prop.AddComponent<DuplicateAndDestroy>();
       holder.templates.emplace_back(&prop);
     }
   return holder.templates;
 }
 
 void PropSpot(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
-  auto& spawner = Child(parent, name, at).AddComponent<ObjectSpawner>();
+  auto& spawner = SpawnSpot(parent, name, at).AddComponent<ObjectSpawner>();
   spawner.templates = ScatteredProps();
   spawner.spawnPercentChance = kPropChance;
   spawner.angleVariation = kPropTurnDegrees;
@@ -926,14 +960,14 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
       const engine::Vec3 at = centre(i, static_cast<float>(j));
       const std::string suffix = "_" + std::to_string(i) + "_" + std::to_string(j);
       switch (row[static_cast<std::size_t>(j)]) {
-        case 'e': Child(spawners, "EnemySpawner" + suffix, at).AddComponent<EnemySpawner>(); break;
-        case 'E': Child(spawners, "BossSpawner" + suffix, at).AddComponent<EnemySpawner>().boss = true; break;
-        case 's': Child(spawners, "ShrineSpawner" + suffix, at).AddComponent<ShrineSpawner>(); break;
-        case 'b': Child(spawners, "BarrelSpawner" + suffix, at).AddComponent<BreakableBarellSpawner>(); break;
-        case 'c': Child(spawners, "CrateSpawner" + suffix, at).AddComponent<BreakableCrateSpawner>(); break;
-        case 'u': Child(spawners, "UrnSpawner" + suffix, at).AddComponent<BreakableUrnSpawner>(); break;
-        case 'r': Child(spawners, "BreakableSpawner" + suffix, at).AddComponent<BreakableRandomSpawner>(); break;
-        case 'p': Child(spawners, "PlayerSpawner" + suffix, at).AddComponent<PlayerSpawner>(); break;
+        case 'e': SpawnSpot(spawners, "EnemySpawner" + suffix, at).AddComponent<EnemySpawner>(); break;
+        case 'E': SpawnSpot(spawners, "BossSpawner" + suffix, at).AddComponent<EnemySpawner>().boss = true; break;
+        case 's': SpawnSpot(spawners, "ShrineSpawner" + suffix, at).AddComponent<ShrineSpawner>(); break;
+        case 'b': SpawnSpot(spawners, "BarrelSpawner" + suffix, at).AddComponent<BreakableBarellSpawner>(); break;
+        case 'c': SpawnSpot(spawners, "CrateSpawner" + suffix, at).AddComponent<BreakableCrateSpawner>(); break;
+        case 'u': SpawnSpot(spawners, "UrnSpawner" + suffix, at).AddComponent<BreakableUrnSpawner>(); break;
+        case 'r': SpawnSpot(spawners, "BreakableSpawner" + suffix, at).AddComponent<BreakableRandomSpawner>(); break;
+        case 'p': SpawnSpot(spawners, "PlayerSpawner" + suffix, at).AddComponent<PlayerSpawner>(); break;
         case 'h': SolidBody(Interactable<ChestInteractable>(pivot, "Chest" + suffix, at)); break;
         case 'k': Shopkeeper(pivot, "Shopkeeper" + suffix, at); break;
         case '1': case '2': case '3': case '4': {

@@ -532,6 +532,29 @@ TEST_F(CharacterModelTest, TheHandsFollowTheEnabledWeaponHold) {
   EXPECT_EQ(body.weaponHold.Get(), nullptr);
 }
 
+TEST_F(CharacterModelTest, HidingTheWeaponPutAwayLeavesTheHandsOnTheOneShown) {
+  EnemyCharacter& enemy = level.AddEnemy("orc", {2, 0, 4});
+  CharacterModel& model = Animate(level, enemy, CharacterAnimations::ENEMY);
+  auto& body = model.sceneObject().AddComponent<IKWeaponAnimator>();
+  auto weapon = [&](const char* name) -> IKWeaponHold& {
+    engine::SceneObject& object = level.rt.CreateObject(name);
+    object.SetActive(false);
+    auto& hold = object.AddComponent<IKWeaponHold>();
+    hold.rightHandHold = &object.transform();
+    hold.ikWeaponAnimator = &body;
+    return hold;
+  };
+  IKWeaponHold& bow = weapon("bow");
+  IKWeaponHold& sword = weapon("sword");
+  bow.sceneObject().SetActive(true);
+  // The model shows the sword before it hides the bow.
+  sword.sceneObject().SetActive(true);
+  bow.sceneObject().SetActive(false);
+  EXPECT_EQ(body.weaponHold.Get(), &sword);
+  sword.sceneObject().SetActive(false);
+  EXPECT_EQ(body.weaponHold.Get(), nullptr);
+}
+
 // ---- Saved parameters ---------------------------------------------------------------------------------
 
 TEST_F(CharacterModelTest, SavedParametersCrossAControllerSwapAndAMissingOneIsLogged) {

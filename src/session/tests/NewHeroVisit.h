@@ -1,5 +1,5 @@
 #pragma once
-// A booted runtime that takes a new Warden to a chosen level of the game: the load fields a
+// A booted runtime that takes a new hero (a Warden unless told) to a chosen level of the game: the load fields a
 // character screen fills, "GAME_MAIN" loaded and stepped until play has begun.
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
@@ -17,9 +17,10 @@ struct NewHeroVisit : BootedRuntime {
   NewHeroVisit() : BootedRuntime(kDelta) {}
   static bool Playing() { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; }
   // Then `afterStart` more frames; false when play did not begin.
-  bool Play(game::CustomLocation location, game::DungeonFloor floor, game::Difficulty difficulty, int afterStart = 0) {
+  bool Play(game::CustomLocation location, game::DungeonFloor floor, game::Difficulty difficulty, int afterStart = 0,
+            game::CharacterClass characterClass = game::CharacterClass::WARDEN) {
     game::GameData& data = game::GameData::Instance();
-    if (game::SelectNewCharacter(data, "Hero", game::CharacterClass::WARDEN, false)) return false;
+    if (game::SelectNewCharacter(data, "Hero", characterClass, false)) return false;
     data.loadLocation = location;
     data.loadFloorNumber = floor;
     data.loadDifficulty = difficulty;
