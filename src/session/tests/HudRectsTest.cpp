@@ -16,8 +16,6 @@
 #include "engine/render/DrawnFrame.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/LayoutElement.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "session/CustomSceneManager.h"
@@ -31,7 +29,6 @@
 #include "ui/screens/sheet/UISwitchMenu.h"
 #include "world/NpcAndShrineInteractables.h"
 #include "ui/framework/ScreenRects.h"
-#include "ui/framework/TextWidgets.h"
 #include "ui/framework/tests/ScreenLayoutFaults.h"
 
 namespace {
@@ -260,71 +257,6 @@ TEST(HudRects, EveryPageOfTheSheetLaysOutItsOwnParts) {
     EXPECT_EQ(game::layout_test::PageFaults(*page), "");
   }
   EXPECT_FALSE(game.log.ContainsSubstring(engine::LogLevel::Error, "Layout: no"));
-}
-
-// The character page's attribute figures are drawn from a doubled font at half scale: each keeps
-// the box its line lays out for it, and its letters are drawn as large as an unscaled label's of
-// the first font size in that box.
-TEST(HudRects, TheAttributeFiguresKeepTheirBoxAndLetterSizeDrawnFromADoubledFont) {
-  HudRects game;
-  ASSERT_TRUE(game.HeroOnTheFloor(game::CharacterClass::WARDEN));
-  game.Resize(1920, 1080);
-  game::GuiManager& gui = game::GuiManager::Instance();
-  ASSERT_NE(gui.characterTabs.Get(), nullptr);
-  gui.characterTabs->ShowCharacterTab();
-  game.rt.StepFrames(3, kDelta);
-  engine::SceneObject* page = const_cast<engine::SceneObject*>(game.Find("CharacterTabContent"));
-  ASSERT_TRUE(page && page->activeInHierarchy());
-  // The ink of the label's letters in its box: the rows that differ from the box's first row.
-  const auto inkRows = [](const Area& a) {
-    engine::draw::FrameDrawer::Current().DrawNow();
-    const engine::DrawnFrame& frame = engine::DrawnFrame::Current();
-    const int x0 = static_cast<int>(a.left) + 1, x1 = static_cast<int>(a.right) - 1;
-    const int y0 = static_cast<int>(a.top) + 1, y1 = static_cast<int>(a.bottom) - 1;
-    const std::uint32_t ground = frame.Pixel(x0, y0);
-    int first = -1, last = -1;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x)
-        if (frame.Pixel(x, y) != ground) {
-          if (first < 0) first = y;
-          last = y;
-          break;
-        }
-    return first < 0 ? 0 : last - first + 1;
-  };
-  for (const char* line : {"Strength", "Dexterity", "Vitality", "Intelligence"}) {
-    SCOPED_TRACE(line);
-    engine::SceneObject* value = game::layout::FindPath(*page, (std::string(line) + "/Value").c_str());
-    engine::SceneObject* row = game::layout::FindPath(*page, line);
-    ASSERT_TRUE(value && row);
-    auto* text = value->GetComponent<engine::ui::Text>();
-    ASSERT_NE(value->GetComponent<game::TextScalerMarker>(), nullptr) << "scaled once the page showed";
-    EXPECT_EQ(text->fontSize, 28);
-    EXPECT_EQ(value->transform().localScale().x, 0.5f);
-    ASSERT_FALSE(text->text.empty());
-    // The box: the line's left part, the line's height, where the page's layout puts it.
-    const Area lineArea = HudRects::AreaOf(*row->GetComponent<engine::ui::RectTransform>());
-    const Area scaled = HudRects::AreaOf(*value->GetComponent<engine::ui::RectTransform>());
-    const float unit = (lineArea.right - lineArea.left) / 560.0f;
-    EXPECT_NEAR(scaled.left, lineArea.left, 1) << Str(scaled);
-    EXPECT_NEAR(scaled.top, lineArea.top, 1) << Str(scaled);
-    EXPECT_NEAR(scaled.right - scaled.left, 300 * unit, 1) << Str(scaled);
-    EXPECT_NEAR(scaled.bottom - scaled.top, lineArea.bottom - lineArea.top, 1) << Str(scaled);
-    const int scaledInk = inkRows(scaled);
-    EXPECT_GT(scaledInk, 0) << "the figures are drawn";
-
-    // The same label unscaled at its first font size, in the same box, for comparison.
-    value->GetComponent<engine::ui::LayoutElement>()->ignoreLayout = true;
-    value->transform().SetLocalScale({1, 1, 1});
-    text->fontSize = 14;
-    auto* rect = value->GetComponent<engine::ui::RectTransform>();
-    rect->SetSizeWithCurrentAnchors(engine::ui::RectTransform::Axis::Horizontal, 300);
-    rect->SetSizeWithCurrentAnchors(engine::ui::RectTransform::Axis::Vertical, 96);
-    const Area plain = HudRects::AreaOf(*rect);
-    EXPECT_NEAR(plain.left, scaled.left, 1) << Str(plain);
-    EXPECT_NEAR(plain.bottom, scaled.bottom, 1) << Str(plain);
-    EXPECT_EQ(inkRows(plain), scaledInk);
-  }
 }
 
 // The HUD's clear touch surfaces (the swipe zones, the camera-turn zone) take touches but are not

@@ -7,7 +7,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/LayoutElement.h"
-#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -66,9 +65,6 @@ bool TextAutoScaler::ScaleLabel(engine::ui::Text& label) {
   label.horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
   label.verticalOverflow = engine::ui::VerticalWrapMode::Overflow;
   object.AddComponent<TextScalerMarker>();
-  // The layout group above gives the label its size back at once, before a frame shows it halved.
-  if (engine::Transform* parent = object.transform().parent())
-    if (auto* group = parent->sceneObject().GetComponent<engine::ui::LayoutGroup>(); group && group->enabled()) group->SetLayout();
   return true;
 }
 

@@ -7,7 +7,6 @@
 #include "combat/PlayerSkills.h"
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -305,12 +304,7 @@ UIStatsPanel& AddStatsPanel(engine::SceneObject& page) {
        "Intelligence raises your energy and the power of your spells."}};
   for (const Row& row : rows) {
     engine::SceneObject& line = Child(page, row.name);
-    // The attribute's figures drawn from a doubled font at half scale; the line's layout group
-    // gives the label its box back.
-    line.AddComponent<engine::ui::LayoutGroup>();
-    engine::ui::Text& value = ChildWith<engine::ui::Text>(line, "Value");
-    value.sceneObject().AddComponent<TextAutoScaler>();
-    panel.*row.value = &value;
+    panel.*row.value = &ChildWith<engine::ui::Text>(line, "Value");
     engine::SceneObject& addObject = Child(line, "AddButton");
     addObject.AddComponent<engine::ui::Image>();  // the start level pulses it
     UINavigationButton& add = addObject.AddComponent<UINavigationButton>();
