@@ -199,10 +199,7 @@ struct UiPass {
       } else if (!root && (NameHas(o.GetName(), "Dialog") || NameHas(o.GetName(), "Window"))) {
         raster.FillRect(box, WithAlpha(kBackdrop, alpha));
       }
-      // A label's own scale scales its letters as it scales its box: at half scale with a doubled
-      // font they draw at the size they had.
-      if (const auto* text = o.GetComponent<ui::Text>(); text && text->enabled())
-        Text(*text, box, scale * std::abs(o.transform().localScale().y), alpha);
+      if (const auto* text = o.GetComponent<ui::Text>(); text && text->enabled()) Text(*text, box, scale, alpha);
     }
     for (const SceneObject* child : ChildrenInDrawOrder(o)) Walk(*child, alpha, false);
   }

@@ -20,8 +20,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/LayoutElement.h"
-#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -376,71 +374,6 @@ TEST_F(FrameDrawerTest, TheSameStateGivesTheSamePixelsAndAPngOfIt) {
   EXPECT_EQ(decoded->height(), 360);
   EXPECT_THROW(EncodeToPNG(640, 361, first), std::invalid_argument);
   EXPECT_FALSE(WriteDrawnFramePng(DrawnFrame{rt}, "unused.png"));
-}
-
-// The inked rows and columns of a box: where the drawn pixels differ from the background.
-Box InkIn(const Box& box) {
-  Box ink{box.x1, box.y1, box.x0, box.y0};
-  for (int y = box.y0; y < box.y1; ++y)
-    for (int x = box.x0; x < box.x1; ++x)
-      if (!Near(At(x, y), kBackground, 0)) {
-        ink = {std::min(ink.x0, x), std::min(ink.y0, y), std::max(ink.x1, x + 1), std::max(ink.y1, y + 1)};
-      }
-  return ink;
-}
-
-// A label's own scale scales its box and its letters alike; a layout group gives a label the size
-// its layout element asks for, so half the scale over twice the size keeps the box, and with a
-// doubled font the letters too.
-TEST_F(FrameDrawerTest, ALabelsScaleSizesItsLettersAndAGroupGivesItsBoxBack) {
-  SceneObject& canvas = Canvas("Canvas");
-  struct Case {
-    const char* name;
-    float scale;
-    int fontSize;
-    bool sizedByGroup;
-    float boxShare;  // of the unscaled label's box, each side
-    float inkShare;  // of the unscaled label's inked height
-  };
-  const Case cases[] = {{"as laid out", 1, 24, false, 1, 1},
-                        {"half scale, doubled font, sized back", 0.5f, 48, true, 1, 1},
-                        {"half scale alone", 0.5f, 24, false, 0.5f, 0.5f}};
-  Box reference{}, referenceInk{};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    SceneObject& panel = Child(canvas, "Panel");
-    Placed(panel, {0, 0}, {640, 360});
-    panel.AddComponent<ui::LayoutGroup>();
-    SceneObject& label = Child(panel, "Label");
-    ui::RectTransform& rect = Placed(label, {0, 0}, {300, 60});
-    auto& text = label.AddComponent<ui::Text>();
-    text.text = "HHHH";
-    text.fontSize = c.fontSize;
-    text.alignment = ui::TextAnchor::MiddleCenter;
-    label.transform().SetLocalScale({c.scale, c.scale, 1});
-    if (c.sizedByGroup) {
-      auto& element = label.AddComponent<ui::LayoutElement>();
-      element.preferredWidth = element.minWidth = 300 / c.scale;
-      element.preferredHeight = element.minHeight = 60 / c.scale;
-    }
-    FrameDrawer::Current().Enable();
-    rt.Step(0.02f);
-    const Box box = BoxOf(rect), ink = InkIn(box);
-    ASSERT_GT(ink.y1, ink.y0) << "letters drawn";
-    if (c.scale == 1) {
-      reference = box;
-      referenceInk = ink;
-    }
-    EXPECT_NEAR(box.x1 - box.x0, (reference.x1 - reference.x0) * c.boxShare, 2);
-    EXPECT_NEAR(box.y1 - box.y0, (reference.y1 - reference.y0) * c.boxShare, 2);
-    EXPECT_NEAR(ink.y1 - ink.y0, (referenceInk.y1 - referenceInk.y0) * c.inkShare, 2);
-    if (c.sizedByGroup) {
-      EXPECT_EQ(rect.rectSize(), (Vec2{600, 120}));
-      EXPECT_NEAR(ink.x1 - ink.x0, referenceInk.x1 - referenceInk.x0, 2);
-    }
-    rt.Destroy(&panel);
-    rt.Step(0.02f);
-  }
 }
 
 TEST(RichText, TagsTheReaderKnowsAreTakenOutAndOtherAngleBracketsStay) {

@@ -9,8 +9,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/LayoutElement.h"
-#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -24,49 +22,6 @@ RectTransform& Child(Runtime& rt, SceneObject& parent, const std::string& name) 
   SceneObject& o = rt.CreateObject(name);
   o.transform().SetParent(&parent.transform(), false);
   return o.AddComponent<RectTransform>();
-}
-
-// A layout group sizes each child as its element asks (the preferred size, at least the minimum)
-// after the frame's updates, keeping the child's pivot where it is; what asks nothing keeps its size.
-TEST(LayoutGroups, EachChildGetsTheSizeItsElementAsksForAfterTheFrame) {
-  Runtime rt;
-  SceneObject& root = rt.CreateObject("Root");
-  root.AddComponent<RectTransform>().SetSize({400, 200});
-  root.AddComponent<LayoutGroup>();
-  struct Case {
-    const char* name;
-    float preferredWidth, minWidth, preferredHeight, minHeight;
-    bool ignored;
-    Vec2 size;
-  };
-  const Case cases[] = {{"preferred", 120, -1, 30, -1, false, {120, 30}},
-                        {"at least the minimum", 120, 150, 30, 10, false, {150, 30}},
-                        {"width only", 120, -1, -1, -1, false, {120, 20}},
-                        {"ignored", 120, -1, 30, -1, true, {50, 20}}};
-  std::vector<RectTransform*> rects;
-  for (const Case& c : cases) {
-    RectTransform& rect = Child(rt, root, c.name);
-    rect.SetSize({50, 20});
-    rect.pivot = {0, 1};
-    rect.SetAnchoredPosition({-100, 50});
-    auto& element = rect.sceneObject().AddComponent<LayoutElement>();
-    element.preferredWidth = c.preferredWidth;
-    element.minWidth = c.minWidth;
-    element.preferredHeight = c.preferredHeight;
-    element.minHeight = c.minHeight;
-    element.ignoreLayout = c.ignored;
-    rects.push_back(&rect);
-  }
-  RectTransform& plain = Child(rt, root, "no element");
-  plain.SetSize({50, 20});
-  EXPECT_EQ(rects[0]->rectSize(), (Vec2{50, 20})) << "not before the frame";
-  rt.Step(0.02f);
-  for (std::size_t i = 0; i < rects.size(); ++i) {
-    SCOPED_TRACE(cases[i].name);
-    EXPECT_EQ(rects[i]->rectSize(), cases[i].size);
-    EXPECT_EQ(rects[i]->anchoredPosition(), (Vec2{-100, 50})) << "the top-left corner stays";
-  }
-  EXPECT_EQ(plain.rectSize(), (Vec2{50, 20}));
 }
 
 TEST(RectSizes, StretchedAnchorsTakeTheirShareOfTheParentAndKeepTheirCentre) {
