@@ -66,6 +66,8 @@ bool DesktopSession::BeforeFrame() {
     data->pcTest = true;
     flaggedDataId_ = data->GetInstanceID();
   }
+  // The wheel's steps count for the frame they came in only.
+  float wheelUp = 0, wheelAcross = 0;
   bool open = true;
   for (const engine::window::DeviceEvent& e : window_->Poll()) {
     switch (e.kind) {
@@ -102,7 +104,8 @@ bool DesktopSession::BeforeFrame() {
         else pointer.Up(-1, {e.x, e.y});
         break;
       case Kind::MouseWheel:
-        input.mouse().SetAxis(2, e.y);
+        wheelUp += e.y;
+        wheelAcross += e.x;
         break;
       case Kind::PadAdded:
         pads_[e.pad] = input.ConnectJoystick(e.name).id();
@@ -123,6 +126,8 @@ bool DesktopSession::BeforeFrame() {
         break;
     }
   }
+  input.mouse().SetAxis(platform::kMouseWheel, wheelUp);
+  input.mouse().SetAxis(platform::kMouseWheelAcross, wheelAcross);
   return open;
 }
 

@@ -99,8 +99,14 @@ struct UiPass {
   Glyphs& glyphs;
   const SceneObject* focused;
 
-  void Text(const ui::Text& text, PixelRect box, float scale, float alpha) {
+  // `canvasScale` is the canvas's; the label's own scale (its rectangle's, as its box has) shrinks
+  // or grows the text with the box, so a font doubled at half scale is drawn at the size it had.
+  // Glyphs are rendered at the pixel size they are shown, so such a label is drawn as sharp as
+  // the plain one and no sharper.
+  void Text(const ui::Text& text, PixelRect box, float canvasScale, float alpha) {
     const std::string shown = text.supportRichText ? StripRichText(text.text) : text.text;
+    const float scale = canvasScale * std::fabs(text.transform().localScale().y);
+    if (!(scale > 0.0f)) return;
     int size = text.fontSize;
     if (text.resizeTextForBestFit)
       size = std::clamp(static_cast<int>(static_cast<float>(box.y1 - box.y0) / scale / 1.25f), text.resizeTextMinSize,

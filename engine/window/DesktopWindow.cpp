@@ -326,6 +326,40 @@ void DesktopWindow::PushText(const std::string& utf8) {
   SDL_PushEvent(&e);
 }
 
+void DesktopWindow::PushMouseWheel(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.x = x;
+  e.wheel.y = y;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  e.wheel.windowID = SDL_GetWindowID(Sdl(window_));
+  SDL_PushEvent(&e);
+}
+
+int DesktopWindow::PlugPad(const std::string& name) {
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = name.c_str();
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  return index < 0 ? -1 : SDL_JoystickGetDeviceInstanceID(index);
+}
+
+void DesktopWindow::UnplugPad(int pad) {
+  for (int i = 0, n = SDL_NumJoysticks(); i < n; ++i)
+    if (SDL_JoystickGetDeviceInstanceID(i) == pad && SDL_JoystickIsVirtual(i)) {
+      SDL_JoystickDetachVirtual(i);
+      return;
+    }
+}
+
+void DesktopWindow::PushPadButton(int pad, int button, bool down) {
+  if (SDL_Joystick* joystick = SDL_JoystickFromInstanceID(pad))
+    SDL_JoystickSetVirtualButton(joystick, button, down ? SDL_PRESSED : SDL_RELEASED);
+}
+
 void DesktopWindow::PushClose() {
   SDL_Event e{};
   e.type = SDL_QUIT;

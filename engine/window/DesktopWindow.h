@@ -71,7 +71,14 @@ class DesktopWindow {
   void PushMouseMotion(int x, int yFromTop, int dx, int dyDown);
   // Text typed as the keyboard's layout gives it (UTF-8, at most 31 bytes an event).
   void PushText(const std::string& utf8);
+  void PushMouseWheel(int x, int y);
   void PushClose();
+  // Test hook: a gamepad plugged in as SDL's virtual one, so it comes through Poll as a real one
+  // does (added, then removed by UnplugPad); its id in the events, or -1 when SDL refused it.
+  int PlugPad(const std::string& name);
+  void UnplugPad(int pad);
+  // A plugged pad's button (standard layout) pressed or let go, delivered on the next Poll.
+  void PushPadButton(int pad, int button, bool down);
 
  private:
   DesktopWindow() = default;

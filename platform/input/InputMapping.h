@@ -24,6 +24,9 @@ namespace platform {
 enum class InputActionType { Axis = 0, Button = 1 };
 enum class ControllerElementType { Axis = 0, Button = 1 };
 
+// The mouse's axes: its motion across and up, and its wheel's steps this frame (up, and across).
+constexpr int kMouseAxisAcross = 0, kMouseAxisUp = 1, kMouseWheel = 2, kMouseWheelAcross = 3;
+
 struct InputAction {
   int id = -1;
   std::string name;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/Time.h"
 #include "engine/services/PreferenceStore.h"
 
 namespace platform {
@@ -114,6 +115,7 @@ void RemappingScreen::Open() { open_ = true; }
 
 void RemappingScreen::Close() {
   if (!open_) return;
+  StopListening();
   open_ = false;
   ScreenClosedEvent.Raise();
 }
@@ -145,6 +147,50 @@ bool RemappingScreen::Assign(int actionId, ControllerType type, int elementIdent
   }
   player->AddMap(binding);
   return true;
+}
+
+namespace {
+
+// The element ids a wait looks at: every key code of the keyboard, every button of a gamepad.
+constexpr int kKeyIds = 512, kPadButtons = 32;
+constexpr int kEscape = 27;
+
+}  // namespace
+
+void RemappingScreen::Listen(int actionId, ControllerType type) {
+  StopListening();
+  if (!open_ || !InputSystem::Get().GetAction(actionId)) return;
+  listenAction_ = actionId;
+  listenType_ = type;
+  listenFrame_ = engine::Time::frameCount();
+}
+
+void RemappingScreen::StopListening() {
+  if (!listening()) return;
+  listenAction_ = -1;
+  listenEndedFrame_ = engine::Time::frameCount();
+}
+
+void RemappingScreen::Update() {
+  if (!listening() || engine::Time::frameCount() <= listenFrame_) return;
+  InputSystem& system = InputSystem::Get();
+  if (system.keyboard().GetButtonDownById(kEscape)) {
+    StopListening();
+    return;
+  }
+  int pressed = -1;
+  if (listenType_ == ControllerType::Keyboard) {
+    for (int key = 1; key < kKeyIds && pressed < 0; ++key)
+      if (system.keyboard().GetButtonDownById(key)) pressed = key;
+  } else if (listenType_ == ControllerType::Joystick) {
+    for (const Controller* pad : system.Joysticks())
+      for (int button = 0; button < kPadButtons && pressed < 0; ++button)
+        if (pad->GetButtonDownById(button)) pressed = button;
+  }
+  if (pressed < 0) return;
+  const int action = listenAction_;
+  StopListening();
+  Assign(action, listenType_, pressed);
 }
 
 }  // namespace platform

@@ -58,10 +58,27 @@ class RemappingScreen : public engine::Component {
   bool Assign(int actionId, ControllerType type, int elementIdentifierId,
               ControllerElementType elementType = ControllerElementType::Button);
 
+  // Waits for the next key (keyboard) or gamepad button the player presses and binds the action
+  // to it as Assign does. Escape, another wait or the screen closing ends the wait unbound; a
+  // press already held when the wait began does not count.
+  void Listen(int actionId, ControllerType type);
+  void StopListening();
+  bool listening() const { return listenAction_ >= 0; }
+  int listeningAction() const { return listenAction_; }
+  ControllerType listeningType() const { return listenType_; }
+  // The frame the last wait ended in (its Escape is that frame's, not the page's).
+  int listenEndedFrame() const { return listenEndedFrame_; }
+
   int resets = 0;  // visible for testing
+
+ protected:
+  void Update() override;
 
  private:
   bool open_ = false;
+  int listenAction_ = -1;
+  ControllerType listenType_ = ControllerType::Keyboard;
+  int listenFrame_ = -1, listenEndedFrame_ = -1;
 };
 
 }  // namespace platform

@@ -79,9 +79,11 @@ const Binding kKeyboard[] = {
 };
 
 // The mouse: the left button strikes (under scheme eight's mouse look the cursor is locked and the
-// hero's targeting picks what it strikes; elsewhere a click on the floor does the same).
+// hero's targeting picks what it strikes; elsewhere a click on the floor does the same). The wheel
+// scrolls the menus' lists, turned up towards their start.
 const Binding kMouse[] = {
     {P::ACTION_ATTACK_INTERACT, kButton, 0, kKey, 1, kGameplay},
+    {P::ACTION_UI_SCROLL, kAxis, platform::kMouseWheel, kStick, -1, kMenus},
 };
 
 // The standard gamepad layout: buttons A 0, B 1, X 2, Y 3, back 4, start 6, shoulders 9 and 10,

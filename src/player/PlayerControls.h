@@ -80,6 +80,8 @@ class PlayerControls : public engine::Component {
   static constexpr const char* ACTION_UI_NEXT_TAB = "UINextTab";
   static constexpr const char* ACTION_UI_PREVIOUS_TAB = "UIPreviousTab";
   static constexpr const char* ACTION_UI_SETTINGS = "UISettings";
+  // A list's scroll: positive scrolls towards its end.
+  static constexpr const char* ACTION_UI_SCROLL = "UIScroll";
 
   // ---- References ----
   engine::Ref<PlayerCharacter> player;

@@ -158,7 +158,7 @@ float SchemeEightFreeMovement::GetSchemeEightMouseLookDegrees() {
   s.schemeEightMouseLookFrame = frame;
   if (first || !active || !hero_->input) return 0.0f;
   const auto& mouse = hero_->input->mouse();
-  float value = mouse.GetAxisRaw(0);
+  float value = mouse.GetAxisRaw(platform::kMouseAxisAcross);
   // Some pointers report no axis motion; their movement on the screen stands in.
   if (value == 0.0f) value = mouse.screenPositionDelta().x;
   if (std::fabs(value) < CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_DEADZONE_PIXELS) return 0.0f;

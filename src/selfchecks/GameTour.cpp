@@ -125,6 +125,12 @@ const std::vector<TourStep>& TourSteps() {
       {"city after the level-complete dialog", tour::CityAfterTheLevel},
       {"quest window", tour::QuestWindow},
       {"city after the quest window", tour::CityAfterTheQuestWindow},
+      {"main menu from the city", tour::MainMenuFromThePauseMenu},
+      {"new hardcore character", tour::NewHardcoreCharacter},
+      {"hardcore floor", tour::HardcoreFloor},
+      {"floor restarted from the pause menu", tour::FloorRestartedFromThePauseMenu},
+      {"hardcore end dialog", tour::HardcoreEndDialog},
+      {"load window after the hardcore death", tour::LoadWindowAfterTheHardcoreDeath},
   };
   return steps;
 }

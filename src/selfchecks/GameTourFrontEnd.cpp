@@ -244,15 +244,20 @@ TourOutcome MainMenuFromThePauseMenu(TourDriver& d) {
   return MainMenu(d);
 }
 
-TourOutcome LoadWindow(TourDriver& d) {
-  if (!d.Press("PlayButton")) return "the main menu shows no Play";
-  UILoadGameWindow* window = nullptr;
+const UILoadGameWindow* ListedLoadWindow(TourDriver& d) {
+  const UILoadGameWindow* window = nullptr;
   const bool listed = d.Until([&d, &window] {
     if (d.Scene() != CustomScene::UI_LOAD_CHARACTER || !d.Shown("LoadGameWindow/LoadButton")) return false;
     window = engine::Runtime::Current().FindFirst<UILoadGameWindow>();
     return window && !window->ActiveRows().empty();
   });
-  if (!listed) return d.RanOut("the load window listing the hero");
+  return listed ? window : nullptr;
+}
+
+TourOutcome LoadWindow(TourDriver& d) {
+  if (!d.Press("PlayButton")) return "the main menu shows no Play";
+  const UILoadGameWindow* window = ListedLoadWindow(d);
+  if (!window) return d.RanOut("the load window listing the hero");
   const UILoadGameRow* selected = window->lastSelectedRow.Get();
   const std::string name = selected && selected->characterName ? selected->characterName->text : "(none)";
   if (name != "Alrik") return "the load window selects \"" + name + "\", not the hero made on this tour";
@@ -269,6 +274,18 @@ TourOutcome FloorFromTheLoadWindow(TourDriver& d) {
   const std::string loaded = GameData::Instance().loadedCharacterName;
   if (loaded != "Alrik") return "the floor holds \"" + loaded + "\", not the hero loaded";
   if (!CharacterManager::IsInstanceSet() || !CharacterManager::GetPlayerCharacter()) return "the floor holds no hero";
+  return std::nullopt;
+}
+
+TourOutcome NewHardcoreCharacter(TourDriver& d) {
+  if (!d.Press("PlayButton")) return "the main menu shows no Play";
+  if (!d.Until([&d] { return d.Scene() == CustomScene::UI_LOAD_CHARACTER && d.Shown("LoadGameWindow/CreateButton"); }))
+    return d.RanOut("the load window's Create");
+  d.Press("LoadGameWindow/CreateButton");
+  if (TourOutcome failed = NewCharacter(d)) return failed;
+  d.Frame();  // the screen's start: its generated name
+  if (!d.Press("NewCharacterWindow/HardcoreToggle")) return "the new-character screen shows no hardcore switch";
+  if (!d.Shown("NewCharacterWindow/HardcoreDialog")) return "the hardcore switch shows no word on what it means";
   return std::nullopt;
 }
 

@@ -1,11 +1,15 @@
 // The tour's steps on the first floor: the character sheet and its tabs opened by the hero's keys
 // and walked through with the tab keys, the pause menu, and back to play; then the floor played
 // by the autoplay's driver to the hero's death and its restart, to the floor's end and into the
-// city, where a quest giver's window opens.
+// city, where a quest giver's window opens; then a hardcore hero's floor played to its death,
+// whose end dialog sets the save aside and leads to the load window.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include <algorithm>
+#include <vector>
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
@@ -16,8 +20,12 @@
 #include "selfchecks/AutoPlay.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "selfchecks/GameTourSteps.h"
+#include "session/GameData.h"
 #include "session/GameManager.h"
+#include "session/GamePrefs.h"
 #include "types/CustomScene.h"
+#include "types/GamePrefKey.h"
+#include "ui/frontend/UILoadGameWindow.h"
 
 namespace game::tour {
 
@@ -221,6 +229,59 @@ TourOutcome QuestWindow(TourDriver& d) {
 TourOutcome CityAfterTheQuestWindow(TourDriver& d) {
   return BackToPlay(
       d, [&d] { d.Press("QuestWindow/CloseButton"); }, "QuestWindow", "the quest window");
+}
+
+TourOutcome HardcoreFloor(TourDriver& d) {
+  if (TourOutcome failed = Intro(d)) return failed;
+  if (TourOutcome failed = LoadingScreen(d)) return failed;
+  if (TourOutcome failed = Floor(d)) return failed;
+  const PlayerCharacter* hero = Hero();
+  if (!hero) return std::string("the hardcore floor holds no hero");
+  if (!hero->hardcore) return "the hero \"" + GameData::Instance().loadedCharacterName + "\" is not hardcore";
+  return std::nullopt;
+}
+
+TourOutcome FloorRestartedFromThePauseMenu(TourDriver& d) {
+  const std::string name = GameData::Instance().loadedCharacterName;
+  if (TourOutcome failed = PauseMenu(d)) return failed;
+  if (!d.Press("PauseMenu/Menu/RestartLevelButton")) return "the pause menu shows no restart button";
+  if (!d.Until([&d] { return d.Shown("RestartLevelDialog/ConfirmButton"); })) return d.RanOut("the restart question");
+  d.Press("RestartLevelDialog/ConfirmButton");
+  if (TourOutcome failed = NextLevelStarted(d, "the floor restarted from the pause menu")) return failed;
+  if (GameData::Instance().loadedCharacterName != name) return "the restarted floor holds another hero than \"" + name + "\"";
+  return std::nullopt;
+}
+
+TourOutcome HardcoreEndDialog(TourDriver& d) {
+  const std::string name = GameData::Instance().loadedCharacterName;
+  const PlayerCharacter* hero = Hero();
+  const std::string id = hero ? hero->playerId : std::string();
+  const auto dialog = [&d] { return d.Shown("HardcoreEndDialog/CloseButton"); };
+  // As on the first floor, a hero held at one health point plays on until an enemy fells it; no
+  // restart follows, the end dialog does.
+  if (!PlayUntil(d, dialog, 1) && !d.Until([&dialog] { return dialog() || !Playing(); }))
+    return d.RanOut("the hardcore hero's death");
+  if (!dialog()) return "the hardcore hero's death showed no end dialog";
+  if (!d.Shown("HardcoreEndDialog/HardcoreIcon")) return std::string("the end dialog shows no hardcore mark");
+  const std::vector<std::string> dead = GamePrefs::LoadStringList(GamePrefKey::DEAD_HARDCORE_CHAR_ID_LIST);
+  if (id.empty() || std::find(dead.begin(), dead.end(), id) == dead.end())
+    return "\"" + name + "\" is not among the dead hardcore characters";
+  return std::nullopt;
+}
+
+TourOutcome LoadWindowAfterTheHardcoreDeath(TourDriver& d) {
+  const std::string dead = GameData::Instance().loadedCharacterName;
+  if (!d.Press("HardcoreEndDialog/CloseButton")) return "the end dialog shows no close button";
+  const UILoadGameWindow* window = ListedLoadWindow(d);
+  if (!window) return d.RanOut("the load window after the hardcore death");
+  std::vector<std::string> names;
+  for (const auto& ref : window->ActiveRows())
+    if (const UILoadGameRow* row = ref.Get(); row && row->characterName) names.push_back(row->characterName->text);
+  if (std::find(names.begin(), names.end(), dead) != names.end())
+    return "the load window still lists the dead hardcore hero \"" + dead + "\"";
+  if (std::find(names.begin(), names.end(), "Alrik") == names.end())
+    return std::string("the load window lost the tour's first hero");
+  return std::nullopt;
 }
 
 }  // namespace game::tour

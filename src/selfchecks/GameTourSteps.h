@@ -3,7 +3,14 @@
 // GameTour.cpp ended (see GameTour.h).
 #include "selfchecks/GameTour.h"
 
+namespace game {
+class UILoadGameWindow;
+}
+
 namespace game::tour {
+
+// The load window once it lists its rows; none when the frames ran out first.
+const UILoadGameWindow* ListedLoadWindow(TourDriver& d);
 
 // ---- Front end (GameTourFrontEnd.cpp) ----
 // The menu up with start-up settled.
@@ -55,6 +62,9 @@ TourOutcome MainMenuFromThePauseMenu(TourDriver& d);
 TourOutcome LoadWindow(TourDriver& d);
 // Load, then the loading screen's Continue: the same hero on its floor again.
 TourOutcome FloorFromTheLoadWindow(TourDriver& d);
+// From the main menu with a save present: Play, the load window's Create, and on the
+// new-character screen the hardcore switch, which shows what it means.
+TourOutcome NewHardcoreCharacter(TourDriver& d);
 
 // ---- The first floor (GameTourGameplay.cpp) ----
 // The hero's inventory key: the character sheet on its inventory tab; the game pauses.
@@ -93,5 +103,18 @@ TourOutcome CityAfterTheLevel(TourDriver& d);
 TourOutcome QuestWindow(TourDriver& d);
 // Its close button: the window gone, play goes on.
 TourOutcome CityAfterTheQuestWindow(TourDriver& d);
+
+// ---- A hardcore hero (GameTourGameplay.cpp) ----
+// The Warden, Create, the intro's and the loading screen's Continue: a hardcore hero's floor.
+TourOutcome HardcoreFloor(TourDriver& d);
+// The pause menu's restart and its question's Confirm: the loading screen's Continue, the same
+// hero on the floor from its start.
+TourOutcome FloorRestartedFromThePauseMenu(TourDriver& d);
+// The driver plays it with the hero's health held at one: an enemy fells it, no restart follows
+// but the end dialog with the hardcore mark, and the hero is among the dead hardcore characters.
+TourOutcome HardcoreEndDialog(TourDriver& d);
+// The end dialog's close: the load window, without the dead hero (its save set aside) and with
+// the tour's first hero.
+TourOutcome LoadWindowAfterTheHardcoreDeath(TourDriver& d);
 
 }  // namespace game::tour

@@ -41,12 +41,16 @@
 #include "engine/render/DrawnFrame.h"
 #include "engine/services/tests/ScratchFolder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Canvas.h"
 #include "platform/input/InputMapping.h"
+#include "platform/input/RemappingScreen.h"
 #include "player/PlayerControls.h"
 #include "session/GameBoot.h"
 #include "session/SaveIoWorker.h"
 #include "session/StartupWorkCoordinator.h"
+#include "ui/framework/UINavigationManager.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "world/AbstractDestructable.h"
 #include "world/NpcAndShrineInteractables.h"
@@ -62,6 +66,8 @@ class DesktopSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The offscreen window never has the focus, and SDL drops a gamepad's buttons without it.
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     engine::RuntimeOptions options;
     options.persistentDataPath = scratch.path();
     rt = std::make_unique<engine::Runtime>(std::move(options));
@@ -185,6 +191,115 @@ TEST_F(DesktopSessionTest, AChangeOfResolutionResizesTheWindowAndTheDrawnFrame) 
   EXPECT_EQ(engine::DrawnFrame::Current().width, 800);
   EXPECT_EQ(engine::DrawnFrame::Current().height, 600);
   EXPECT_GT(desktop->window().presentedFrames(), 0);
+}
+
+// The cursor on the main menu as the window's mouse and gamepads use it, in real time on the fixed
+// step (2.5 s are 150 frames): each case runs its steps in order, and after each the window's
+// cursor is shown or not as the step says. Gamepads come as SDL's virtual ones, through the same
+// events a real one gives.
+TEST_F(DesktopSessionTest, TheCursorFollowsTheMouseAndTheGamepadsAsTheyAreUsed) {
+  enum class Do { Rest, Move, Hold, Release, Wheel, Plug, Unplug, PlugBuiltIn, Prevent, Allow, NotDesktop };
+  struct Step {
+    Do what;
+    int amount;  // frames to rest, pixels to move, or which gamepad
+    bool shown;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"the mouse drives the menus: shown however long it rests", {{Do::Rest, 300, true}, {Do::Move, 5, true}}},
+      {"a gamepad plugged in hides it at once and until the mouse really moves",
+       {{Do::Plug, 0, false}, {Do::Rest, 60, false}, {Do::Move, 1, false}, {Do::Move, 2, true}}},
+      {"under a gamepad it hides 2.5 s after the last mouse activity",
+       {{Do::Plug, 0, false},
+        {Do::Move, 5, true},
+        {Do::Rest, 140, true},
+        {Do::Rest, 15, false},
+        {Do::Move, 1, false},
+        {Do::Move, 2, true}}},
+      {"a held button keeps it shown however long",
+       {{Do::Plug, 0, false},
+        {Do::Move, 5, true},
+        {Do::Hold, 0, true},
+        {Do::Rest, 400, true},
+        {Do::Release, 0, true},
+        {Do::Rest, 140, true},
+        {Do::Rest, 15, false}}},
+      {"the wheel is mouse activity too",
+       {{Do::Plug, 0, false}, {Do::Move, 5, true}, {Do::Rest, 155, false}, {Do::Wheel, 1, true}, {Do::Rest, 140, true},
+        {Do::Rest, 15, false}}},
+      {"one of two gamepads unplugged shows it, then the gamepad's rule again",
+       {{Do::Plug, 0, false}, {Do::Plug, 1, false}, {Do::Move, 5, true}, {Do::Rest, 155, false}, {Do::Unplug, 1, true},
+        {Do::Rest, 140, true}, {Do::Rest, 15, false}}},
+      {"the last gamepad unplugged gives the menus back to the mouse",
+       {{Do::Plug, 0, false}, {Do::Rest, 10, false}, {Do::Unplug, 0, true}, {Do::Rest, 300, true}}},
+      {"built-in hardware posing as a gamepad changes nothing", {{Do::PlugBuiltIn, 0, true}, {Do::Rest, 300, true}}},
+      {"a scene handing over holds it hidden whatever the mouse does",
+       {{Do::Prevent, 0, false}, {Do::Move, 20, false}, {Do::Wheel, 1, false}, {Do::Allow, 0, true}}},
+      {"outside the desktop version it never shows",
+       {{Do::NotDesktop, 0, false}, {Do::Move, 20, false}, {Do::Hold, 0, false}, {Do::Release, 0, false},
+        {Do::Plug, 0, false}, {Do::Unplug, 0, false}, {Do::Rest, 30, false}}},
+  };
+  engine::window::DesktopWindow& window = desktop->window();
+  game::UINavigationManager& navigation = game::UINavigationManager::Instance();
+  // Along the menu's lower edge, where no widget takes a click.
+  const int yFromTop = 530;
+  int x = 40;
+  for (const int at : {40, 240})
+    ASSERT_EQ(engine::ui::PointerInput::Current().Raycast({static_cast<float>(at), 540.0f - yFromTop}), nullptr) << at;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<int, int> pads;  // the case's gamepads by their number
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& step = c.steps[i];
+      SCOPED_TRACE("step " + std::to_string(i + 1));
+      switch (step.what) {
+        case Do::Rest: break;
+        case Do::Move:
+          x += step.amount;
+          window.PushMouseMotion(x, yFromTop, step.amount, 0);
+          break;
+        case Do::Hold: window.PushMouseButton(0, true, x, yFromTop); break;
+        case Do::Release: window.PushMouseButton(0, false, x, yFromTop); break;
+        case Do::Wheel: window.PushMouseWheel(0, step.amount); break;
+        case Do::Plug:
+        case Do::PlugBuiltIn:
+          pads[step.amount] = window.PlugPad(step.what == Do::Plug ? "Pad " + std::to_string(step.amount) : "uinput-fpc");
+          ASSERT_GE(pads[step.amount], 0) << "SDL took no virtual gamepad";
+          break;
+        case Do::Unplug:
+          window.UnplugPad(pads[step.amount]);
+          pads.erase(step.amount);
+          break;
+        case Do::Prevent: navigation.preventCursorVisible = true; break;
+        case Do::Allow: navigation.preventCursorVisible = false; break;
+        case Do::NotDesktop: game::GameData::Instance().pcTest = false; break;
+      }
+      for (int f = 0; f < (step.what == Do::Rest ? step.amount : 1); ++f) Frame();
+      EXPECT_EQ(window.cursorShown(), step.shown);
+    }
+    for (const auto& [number, pad] : pads) window.UnplugPad(pad);
+    navigation.preventCursorVisible = false;
+    game::GameData::Instance().pcTest = true;
+    Frame();
+    EXPECT_TRUE(platform::InputSystem::Get().Joysticks().empty()) << "every gamepad unplugged";
+    ASSERT_TRUE(window.cursorShown()) << "the mouse drives the menus again";
+  }
+}
+
+// The wheel's steps reach the menus' scroll action for the frame they came in: turned up, a
+// list scrolls towards its start.
+TEST_F(DesktopSessionTest, TheWheelScrollsTheMenusForTheFrameItTurned) {
+  platform::InputPlayer* player = platform::InputSystem::Get().GetPlayer(0);
+  ASSERT_NE(player, nullptr);
+  player->SetMapsEnabled(true, 1);
+  desktop->window().PushMouseWheel(0, 1);
+  Frame();
+  EXPECT_EQ(player->GetAxis(game::PlayerControls::ACTION_UI_SCROLL), -1.0f);
+  Frame();
+  EXPECT_EQ(player->GetAxis(game::PlayerControls::ACTION_UI_SCROLL), 0.0f);
 }
 
 // The pixel rectangle (top-left origin) of a rectangle as the canvas lays it out.
@@ -607,6 +722,83 @@ TEST_F(DesktopSessionTest, AFloorsContainersTrapsAndShrineAreMarkedAndDrawnWhere
     EXPECT_GT(seen[kind].marked, 0) << "the floor holds one";
     EXPECT_GT(seen[kind].drawn, 0) << "drawn where it stands";
   }
+}
+
+
+// A binding rebound on the settings' action-mapping page, opened by clicks: a click on a row's
+// keyboard or gamepad binding (the wheel scrolls the list down to it) waits for the next key or
+// gamepad button, which takes that binding's place; Escape during the wait leaves the binding and
+// the page as they are; Escape after it leaves the page, which stores the maps.
+TEST_F(DesktopPlayTest, AClickOnABindingAndAKeyRebindTheActionAndLeavingThePageStoresIt) {
+  for (const char* button : {"SettingsButton", "GeneralSettings/ControlsButton", "ControlsSettings/ActionMappingButton"}) {
+    ASSERT_TRUE(Until([&] { return Find(button) != nullptr; }, 120)) << button;
+    ASSERT_TRUE(Click(button));
+  }
+  const std::string rows = "ActionMappingSettings/Rows";
+  ASSERT_TRUE(Until([&] { return Find(rows) != nullptr; }, 120));
+  platform::InputPlayer* player = platform::InputSystem::Get().GetPlayer(0);
+  auto* store = rt->FindFirst<platform::MappingStore>();
+  ASSERT_NE(store, nullptr);
+  struct Case {
+    const char* action;
+    bool pad;           // the gamepad's binding, else the keyboard's
+    int press;          // the key or gamepad button pressed during the wait
+    const char* reads;  // the binding afterwards
+    int holds;          // a key or button that holds the action afterwards
+    int released;       // one that no longer does (-1: none)
+  };
+  const Case cases[] = {
+      {game::PlayerControls::ACTION_MOVE_FORWARD, false, 'k', "K", 'k', 'w'},
+      {game::PlayerControls::ACTION_USE_SKILL_1, false, '9', "9", '9', '1'},
+      {game::PlayerControls::ACTION_DRINK_POTION, false, 27, "R", 'r', -1},  // Escape ends the wait
+      {game::PlayerControls::ACTION_USE_SKILL_1, true, 3, "Button 3", 3, 2},
+  };
+  const int height = engine::DrawnFrame::Current().height;
+  int pad = -1;
+  const auto press = [&](bool onPad, int element, bool down) {
+    if (onPad) desktop->window().PushPadButton(pad, element, down);
+    else desktop->window().PushKey(element, down);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.action) + (c.pad ? " on the gamepad" : ""));
+    if (c.pad && pad < 0) {
+      pad = desktop->window().PlugPad("Pad");
+      ASSERT_GE(pad, 0);
+      Frame();
+    }
+    const std::string place = rows + "/Row " + c.action + (c.pad ? "/Gamepad" : "/Keyboard");
+    ASSERT_NE(Find(place), nullptr);
+    const Box view = BoxOf(*Find(rows + "/Viewport")->GetComponent<engine::ui::RectTransform>(), height);
+    for (int i = 0; i < 60 && BoxOf(*Find(place)->GetComponent<engine::ui::RectTransform>(), height).y1 > view.y1; ++i) {
+      desktop->window().PushMouseWheel(0, -1);
+      Frame();
+    }
+    const auto* text = Find(place)->GetComponent<engine::ui::Text>();
+    ASSERT_TRUE(Click(place));
+    EXPECT_EQ(text->text, "...") << "waiting for a key";
+    press(c.pad, c.press, true);
+    Frame();
+    press(c.pad, c.press, false);
+    Frame();
+    Frame();
+    EXPECT_EQ(text->text, c.reads);
+    EXPECT_NE(Find(rows), nullptr) << "the page stays open";
+    // The gameplay maps read (the menus switch them off, a gamepad's arrival too).
+    player->SetMapsEnabled(true, 0);
+    for (const auto& [element, held] : {std::pair{c.holds, true}, std::pair{c.released, false}}) {
+      if (element < 0) continue;
+      press(c.pad, element, true);
+      Frame();
+      EXPECT_EQ(player->GetButton(c.action), held) << element;
+      press(c.pad, element, false);
+      Frame();
+    }
+  }
+  if (pad >= 0) desktop->window().UnplugPad(pad);
+  const int saves = store->saves;
+  Tap(27);
+  EXPECT_TRUE(Until([&] { return Find(rows) == nullptr; }, 60)) << "Escape leaves the page";
+  EXPECT_GT(store->saves, saves) << "leaving stores the maps";
 }
 
 }  // namespace

@@ -852,74 +852,93 @@ TEST_F(DungeonRun, WithACloudFolderTheMenuSignsInReportsSyncsAndRunsTheRestoreCy
   EXPECT_EQ(heldFrames.back() - heldFrames.front() + 1, static_cast<int>(heldFrames.size())) << "held once";
 }
 
-// A remote-values file reaches the running game: the menu's start-up fetch applies it, so a key
-// the file names reads its value and one it does not keeps its default; an unreadable or
-// malformed file ends the run before it starts, naming the file.
-TEST_F(DungeonRun, RemoteValuesFromAFileReachTheGamesStartUpFetch) {
-  fs::create_directories(scratch / "values");
-  std::ofstream(scratch / "values/good.txt") << "# switched for this run\nTEST_REMOTE_NUMBER = 7\nTEST_REMOTE_SWITCH = true\n";
-  std::ofstream(scratch / "values/bad.txt") << "TEST_REMOTE_NUMBER = 7\nno equals sign\n";
-  Options o = Headless();
-  o.frames = 600;
-  o.remoteValuesFile = scratch / "values/good.txt";
-  int number = 0;
+// A file of scripted answers reaches the running game: the menu's start-up fetch applies a
+// remote-values file (a key the file names reads its value, one it does not keeps its default),
+// the start-up restore brings back what a store-outcomes file says the account owns. A malformed,
+// unreadable or absent file ends the run before it starts, naming the file and its line.
+TEST_F(DungeonRun, AFileOfAnswersScriptsTheRunAndARefusedOneEndsItBeforeItStarts) {
+  struct Refused {
+    std::string name;  // in the case's folder; none written for "absent.txt"
+    std::string text;
+    std::string message;  // standard error, whole (`exact`) or its start
+    bool exact;
+  };
+  struct Case {
+    std::string flag;
+    std::string folder;
+    std::string Options::*file;
+    std::string good;
+    // Read before every frame of the good run, inside its runtime.
+    std::function<void()> read;
+    // After the good run: what it read, and its log.
+    std::function<void()> check;
+    std::vector<Refused> refused;
+  };
+  int number = 0, restores = 0;
   bool switched = false, fallback = false;
-  ASSERT_EQ(Run(o,
-                [&] {
-                  const platform::IRemoteConfigService& remote = platform::RemoteConfig::Get();
-                  number = remote.GetInt("TEST_REMOTE_NUMBER", 0);
-                  switched = remote.GetBool("TEST_REMOTE_SWITCH", false);
-                  fallback = remote.GetInt("TEST_REMOTE_UNNAMED", 3) == 3;
-                  return false;
-                }),
-            kExitOk);
-  EXPECT_EQ(number, 7);
-  EXPECT_TRUE(switched);
-  EXPECT_TRUE(fallback);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Start-up: remote values " + scratch / "values/good.txt" + " (2 keys)"));
-  const struct Case {
-    std::string file;
-    std::string message;
-  } cases[] = {
-      {scratch / "values/bad.txt",
-       "dungeon: --remote-values " + scratch / "values/bad.txt" + ": line 2: \"key = value\" expected\n"},
+  const Case cases[] = {
+      {"--remote-values",
+       "values",
+       &Options::remoteValuesFile,
+       "# switched for this run\nTEST_REMOTE_NUMBER = 7\nTEST_REMOTE_SWITCH = true\n",
+       [&] {
+         const platform::IRemoteConfigService& remote = platform::RemoteConfig::Get();
+         number = remote.GetInt("TEST_REMOTE_NUMBER", 0);
+         switched = remote.GetBool("TEST_REMOTE_SWITCH", false);
+         fallback = remote.GetInt("TEST_REMOTE_UNNAMED", 3) == 3;
+       },
+       [&] {
+         EXPECT_EQ(number, 7);
+         EXPECT_TRUE(switched);
+         EXPECT_TRUE(fallback);
+         EXPECT_TRUE(
+             log.Contains(engine::LogLevel::Info, "Start-up: remote values " + scratch / "values/good.txt" + " (2 keys)"));
+       },
+       {{"bad.txt", "TEST_REMOTE_NUMBER = 7\nno equals sign\n",
+         "dungeon: --remote-values " + scratch / "values/bad.txt" + ": line 2: \"key = value\" expected\n", true},
+        {"absent.txt", "", "dungeon: --remote-values " + scratch / "values/absent.txt" + ": ", false}}},
+      {"--store-outcomes",
+       "store",
+       &Options::storeOutcomesFile,
+       "# this run's answers\ncompleted\ncancelled\nowned No Ads\n",
+       [&] { restores = platform::StoreClient::StandIn().RestoreCalls(); },
+       [&] {
+         EXPECT_EQ(restores, 1);
+         EXPECT_TRUE(
+             log.Contains(engine::LogLevel::Info, "Start-up: store outcomes " + scratch / "store/good.txt" + " (2 purchases)"));
+         EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "PHASE: Restore purchases: completed"));
+         EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "Product_No_Ads was purchased"));
+       },
+       {{"bad.txt", "completed\nbought\n", "dungeon: --store-outcomes " + scratch / "store/bad.txt" + ": line 2: ", false}}},
   };
   for (const Case& c : cases) {
-    err.str("");
-    o.remoteValuesFile = c.file;
-    EXPECT_EQ(Run(o), kExitFailure) << c.file;
-    EXPECT_EQ(err.str(), c.message);
+    SCOPED_TRACE(c.flag);
+    fs::create_directories(scratch / c.folder);
+    std::ofstream(scratch / (c.folder + "/good.txt")) << c.good;
+    Options o = Headless();
+    o.frames = 600;
+    o.*c.file = scratch / (c.folder + "/good.txt");
+    ASSERT_EQ(Run(o,
+                  [&c] {
+                    c.read();
+                    return false;
+                  }),
+              kExitOk);
+    c.check();
+    for (const Refused& r : c.refused) {
+      SCOPED_TRACE(r.name);
+      const std::string path = scratch / (c.folder + "/" + r.name);
+      if (r.name != "absent.txt") std::ofstream(path) << r.text;
+      err.str("");
+      o.*c.file = path;
+      EXPECT_EQ(Run(o), kExitFailure);
+      if (r.exact) {
+        EXPECT_EQ(err.str(), r.message);
+      } else {
+        EXPECT_EQ(err.str().rfind(r.message, 0), 0u) << err.str();
+      }
+    }
   }
-  err.str("");
-  o.remoteValuesFile = scratch / "values/absent.txt";
-  EXPECT_EQ(Run(o), kExitFailure);
-  EXPECT_EQ(err.str().rfind("dungeon: --remote-values " + scratch / "values/absent.txt" + ": ", 0), 0u) << err.str();
-}
-
-// A store-outcomes file reaches the running game's store: the start-up restore brings back what the
-// file says the account owns, and a malformed file ends the run before it starts, naming its line.
-TEST_F(DungeonRun, StoreOutcomesFromAFileScriptTheStoreOfTheRun) {
-  fs::create_directories(scratch / "store");
-  std::ofstream(scratch / "store/good.txt") << "# this run's answers\ncompleted\ncancelled\nowned No Ads\n";
-  std::ofstream(scratch / "store/bad.txt") << "completed\nbought\n";
-  Options o = Headless();
-  o.frames = 600;
-  o.storeOutcomesFile = scratch / "store/good.txt";
-  int restores = 0;
-  ASSERT_EQ(Run(o,
-                [&] {
-                  restores = platform::StoreClient::StandIn().RestoreCalls();
-                  return false;
-                }),
-            kExitOk);
-  EXPECT_EQ(restores, 1);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Start-up: store outcomes " + scratch / "store/good.txt" + " (2 purchases)"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "PHASE: Restore purchases: completed"));
-  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "Product_No_Ads was purchased"));
-  err.str("");
-  o.storeOutcomesFile = scratch / "store/bad.txt";
-  EXPECT_EQ(Run(o), kExitFailure);
-  EXPECT_EQ(err.str().rfind("dungeon: --store-outcomes " + scratch / "store/bad.txt" + ": line 2: ", 0), 0u) << err.str();
 }
 
 // Without a cloud folder the menu has no game services: signed out, no start-up of theirs and no

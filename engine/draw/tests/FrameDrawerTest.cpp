@@ -376,6 +376,65 @@ TEST_F(FrameDrawerTest, TheSameStateGivesTheSamePixelsAndAPngOfIt) {
   EXPECT_FALSE(WriteDrawnFramePng(DrawnFrame{rt}, "unused.png"));
 }
 
+// The box a label's ink covers on the dark frame (pixels clearly brighter than the background).
+Box InkBox(Box within) {
+  Box ink{1 << 20, 1 << 20, -1, -1};
+  for (int y = within.y0; y < within.y1; ++y)
+    for (int x = within.x0; x < within.x1; ++x)
+      if (At(x, y).g - kBackground.g > 8)
+        ink = {std::min(ink.x0, x), std::min(ink.y0, y), std::max(ink.x1, x + 1), std::max(ink.y1, y + 1)};
+  return ink;
+}
+
+std::vector<std::uint32_t> PixelsOf(Box within) {
+  std::vector<std::uint32_t> out;
+  for (int y = within.y0; y < within.y1; ++y)
+    for (int x = within.x0; x < within.x1; ++x) out.push_back(DrawnFrame::Current().Pixel(x, y));
+  return out;
+}
+
+// A label's own scale shrinks its text with its box: a font doubled at half scale (how labels are
+// sharpened) draws the text at the size and in the pixels it had, where the canvas's scale alone
+// drew it twice as large.
+TEST_F(FrameDrawerTest, ALabelsOwnScaleSizesItsTextWithItsBox) {
+  SceneObject& canvas = Canvas("SheetCanvas");
+  SceneObject& label = Child(canvas, "Armor");
+  ui::RectTransform& rect = Placed(label, {0, 0}, {300, 40});
+  ui::Text& text = label.AddComponent<ui::Text>();
+  text.text = "Armor 1234";
+  text.color = Color::white();
+  text.fontSize = 18;
+  text.alignment = ui::TextAnchor::MiddleCenter;
+  FrameDrawer::Current().DrawNow();
+  const Box box = BoxOf(rect);
+  const Box around{box.x0 - 20, box.y0 - 20, box.x1 + 20, box.y1 + 20};
+  const Box plain = InkBox(around);
+  const std::vector<std::uint32_t> plainPixels = PixelsOf(around);
+  ASSERT_GT(plain.y1 - plain.y0, 8) << FrameDrawer::Current().textProblem();
+
+  struct Case {
+    float scale;
+    int fontSize;
+  };
+  for (const Case& c : {Case{0.5f, 36}, Case{0.25f, 72}, Case{2.0f, 9}}) {
+    SCOPED_TRACE(c.scale);
+    rect.SetSize({300 / c.scale, 40 / c.scale});
+    label.transform().SetLocalScale({c.scale, c.scale, 1});
+    text.fontSize = c.fontSize;
+    FrameDrawer::Current().DrawNow();
+    const Box scaledBox = BoxOf(rect);
+    EXPECT_EQ(scaledBox.x0, box.x0);
+    EXPECT_EQ(scaledBox.y1, box.y1);
+    const Box ink = InkBox(around);
+    EXPECT_NEAR(ink.x0, plain.x0, 1);
+    EXPECT_NEAR(ink.x1, plain.x1, 1);
+    EXPECT_NEAR(ink.y0, plain.y0, 1);
+    EXPECT_NEAR(ink.y1, plain.y1, 1);
+    // Each glyph is rendered at the pixel size it is shown: its edges as crisp as the plain one's.
+    EXPECT_TRUE(PixelsOf(around) == plainPixels);
+  }
+}
+
 TEST(RichText, TagsTheReaderKnowsAreTakenOutAndOtherAngleBracketsStay) {
   struct Case {
     const char* in;

@@ -99,4 +99,51 @@ TEST(RemappingScreen, ReplacesOneBindingOfTheKindAndClosingRaisesItsEventOnce) {
   EXPECT_EQ(closed, 1);
 }
 
+// A wait for the next press binds what went down after it began: a key held since before does
+// not count, nor a press of another kind of device; Escape, a closed screen or a new wait end it
+// unbound.
+TEST(RemappingScreen, AWaitBindsTheNextPressOfItsKindAndEndsWithoutOneOnEscapeOrClose) {
+  enum class End { Bound, Escape, Closed, Unbound };
+  struct Case {
+    const char* name;
+    ControllerType type;
+    int heldBefore;  // a key held when the wait began (0: none)
+    bool onPad;      // the press comes from a gamepad, else the keyboard
+    int pressed;
+    End end;
+  };
+  const Case cases[] = {
+      {"a key", ControllerType::Keyboard, 0, false, KeyId(KeyCode::E), End::Bound},
+      {"a key held before does not count", ControllerType::Keyboard, KeyId(KeyCode::E), false, 0, End::Unbound},
+      {"a gamepad button", ControllerType::Joystick, 0, true, 3, End::Bound},
+      {"a key while a gamepad button is awaited", ControllerType::Joystick, 0, false, KeyId(KeyCode::E), End::Unbound},
+      {"Escape ends the wait", ControllerType::Keyboard, 0, false, KeyId(KeyCode::Escape), End::Escape},
+      {"closing ends the wait", ControllerType::Keyboard, 0, false, 0, End::Closed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mapping m;
+    platform::Controller& pad = m.input.ConnectJoystick("Pad");
+    const std::vector<ActionElementMap> before = m.screen.Rows(c.type);
+    m.screen.Open();
+    if (c.heldBefore) m.input.keyboard().SetButton(c.heldBefore, true);
+    m.rt.Step(1.0f / 60.0f);
+    m.screen.Listen(m.attack, c.type);
+    EXPECT_TRUE(m.screen.listening());
+    if (c.end == End::Closed) m.screen.Close();
+    if (c.pressed) (c.onPad ? pad : m.input.keyboard()).SetButton(c.pressed, true);
+    m.rt.StepFrames(2, 1.0f / 60.0f);
+    EXPECT_FALSE(m.screen.listening() && c.end != End::Unbound);
+    const std::vector<ActionElementMap> after = m.screen.Rows(c.type);
+    if (c.end == End::Bound) {
+      ASSERT_EQ(after.size(), before.size());
+      EXPECT_EQ(after.back().elementIdentifierId, c.pressed);
+      EXPECT_EQ(after.back().actionId, m.attack);
+    } else {
+      ASSERT_EQ(after.size(), before.size());
+      for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].elementIdentifierId, before[i].elementIdentifierId);
+    }
+  }
+}
+
 }  // namespace

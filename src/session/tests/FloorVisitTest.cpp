@@ -17,6 +17,7 @@
 #include "characters/PlayerCharacter.h"
 #include "characters/CustomController.h"
 #include "combat/ClassControllers.h"
+#include "combat/WardenController.h"
 #include "combat/CustomAttackTrigger.h"
 #include "dungeon/CustomLevel.h"
 #include "dungeon/DataModel.h"
@@ -264,49 +265,51 @@ TEST(FloorVisit, TheHeroPlaysTheSchemeInForceUntilTheFloorEnds) {
   }
 }
 
-// On the built floor the hero carries its model's animation (whose state exits end its attacks
-// and skills), and the chests and stairs carry theirs, which plays their opening.
-TEST(FloorVisit, TheHeroAndTheFloorsObjectsCarryTheirAnimation) {
-  BootedGame game;
-  game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::RANGER);
-  ASSERT_TRUE(hero);
-  const auto* animator = hero->GetComponent<engine::Animator>();
-  ASSERT_TRUE(animator);
-  EXPECT_EQ(animator->runtimeAnimatorController()->name(), "HeroOneHanded");
-  ASSERT_TRUE(hero->model);
-  EXPECT_EQ(hero->model->animator.Get(), animator);
-  // The class's own controller takes the clips' class events.
-  ASSERT_NE(hero->GetComponent<game::RangerController>(), nullptr);
-  EXPECT_EQ(hero->controller.Get(), hero->GetComponent<game::RangerController>());
-
-  const game::CustomLevel* level = game::LevelManager::Instance().dungeonLevel.Get();
-  ASSERT_TRUE(level);
-  game::ExitDoorInteractable* exit = nullptr;
-  for (game::CustomInteractable* i : level->Interactables()) {
-    EXPECT_TRUE(dynamic_cast<game::AbstractInteractable*>(i)->animator) << dynamic_cast<engine::Component*>(i)->sceneObject().GetName();
-    if (auto* e = dynamic_cast<game::ExitDoorInteractable*>(i)) exit = e;
-  }
-  ASSERT_TRUE(exit);
-  EXPECT_FALSE(exit->activated);
-}
-
-// Each class's hero on the built floor carries its own model (the Ranger its class's), the
-// catalogue of the standard sound names and the character marker; the floor's enemies carry
-// the sound catalogue too.
-TEST(FloorVisit, EachHeroCarriesItsClassModelAndTheCharacterCatalogues) {
+// Each class's hero on the built floor carries its model's animation (whose state exits end its
+// attacks and skills) with its class's own controller taking the clips' class events, its own
+// model (the Ranger its class's), the catalogue of the standard sound names and the character
+// marker; the floor's chests and stairs carry their animation, which plays their opening, and its
+// enemies the sound catalogue.
+TEST(FloorVisit, EachHeroAndTheFloorsObjectsCarryTheirAnimationModelAndCatalogues) {
   struct Case {
     game::CharacterClass cls;
     bool rangerModel;
+    const game::CustomController* (*classController)(const game::PlayerCharacter&);
   };
-  for (const Case c : {Case{game::CharacterClass::RANGER, true}, Case{game::CharacterClass::MAGE, false},
-                       Case{game::CharacterClass::WARDEN, false}}) {
+  const Case cases[] = {
+      {game::CharacterClass::RANGER, true,
+       [](const game::PlayerCharacter& h) -> const game::CustomController* { return h.GetComponent<game::RangerController>(); }},
+      {game::CharacterClass::MAGE, false,
+       [](const game::PlayerCharacter& h) -> const game::CustomController* { return h.GetComponent<game::MageController>(); }},
+      {game::CharacterClass::WARDEN, false,
+       [](const game::PlayerCharacter& h) -> const game::CustomController* { return h.GetComponent<game::WardenController>(); }},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.cls));
     BootedGame game;
     game::PlayerCharacter* hero = game.NewHeroOnTheFloor(c.cls);
-    ASSERT_TRUE(hero && hero->model);
+    ASSERT_TRUE(hero);
+    const auto* animator = hero->GetComponent<engine::Animator>();
+    ASSERT_TRUE(animator);
+    EXPECT_EQ(animator->runtimeAnimatorController()->name(), "HeroOneHanded");
+    ASSERT_TRUE(hero->model);
+    EXPECT_EQ(hero->model->animator.Get(), animator);
     EXPECT_EQ(dynamic_cast<game::RangerModel*>(hero->model.Get()) != nullptr, c.rangerModel);
+    ASSERT_NE(c.classController(*hero), nullptr);
+    EXPECT_EQ(hero->controller.Get(), c.classController(*hero));
     EXPECT_TRUE(hero->GetComponent<game::CharacterSound>());
     EXPECT_TRUE(hero->GetComponent<game::CharacterInfo>());
+
+    const game::CustomLevel* level = game::LevelManager::Instance().dungeonLevel.Get();
+    ASSERT_TRUE(level);
+    game::ExitDoorInteractable* exit = nullptr;
+    for (game::CustomInteractable* i : level->Interactables()) {
+      EXPECT_TRUE(dynamic_cast<game::AbstractInteractable*>(i)->animator)
+          << dynamic_cast<engine::Component*>(i)->sceneObject().GetName();
+      if (auto* e = dynamic_cast<game::ExitDoorInteractable*>(i)) exit = e;
+    }
+    ASSERT_TRUE(exit);
+    EXPECT_FALSE(exit->activated);
     engine::Ref<game::EnemyCharacter> enemy = BootedGame::ANormalEnemy();
     ASSERT_TRUE(enemy);
     EXPECT_TRUE(enemy->GetComponent<game::CharacterSound>());

@@ -16,6 +16,8 @@
 #include "engine/render/DrawnFrame.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "session/CustomSceneManager.h"
@@ -293,6 +295,75 @@ TEST(HudRects, TheClearTouchZonesLeaveNoMarkOnAnOpenSheet) {
   std::size_t differing = 0;
   for (std::size_t i = 0; i < with.size(); ++i) differing += with[i] != without[i] ? 1 : 0;
   EXPECT_EQ(differing, 0u) << "of " << with.size() << " pixels of the page";
+}
+
+// The character page's figures are drawn from doubled fonts at half scale, for sharper small text:
+// once the page is open each keeps the box the page's layout gave it, and its text is drawn at the
+// size it had (the ink of a figure the same within a pixel as with the sharpening undone).
+TEST(HudRects, TheCharacterPagesSharpenedFiguresKeepTheirBoxesAndTheSizeOfTheirText) {
+  HudRects game;
+  game.Resize(1920, 1080);
+  ASSERT_TRUE(game.HeroOnTheFloor(game::CharacterClass::WARDEN));
+  engine::SceneObject* page = const_cast<engine::SceneObject*>(game.Find("CharacterTabContent"));
+  ASSERT_NE(page, nullptr);
+  engine::SceneObject* info = game::layout::FindPath(*page, "InfoPanel");
+  ASSERT_NE(info, nullptr);
+  struct Figure {
+    engine::ui::Text* text;
+    int fontSize;
+    Area area;
+  };
+  std::vector<Figure> figures;
+  for (engine::ui::Text* text : info->GetComponentsInChildren<engine::ui::Text>(true))
+    figures.push_back({text, text->fontSize, HudRects::AreaOf(*text->sceneObject().GetComponent<engine::ui::RectTransform>())});
+  ASSERT_GE(figures.size(), 15u);
+
+  game::GuiManager::Instance().characterTabs->ShowCharacterTab();
+  game.rt.StepFrames(3, kDelta);
+  for (const Figure& f : figures) {
+    SCOPED_TRACE(f.text->sceneObject().GetName());
+    EXPECT_EQ(f.text->fontSize, 2 * f.fontSize);
+    EXPECT_EQ(f.text->transform().localScale().y, 0.5f);
+    const Area now = HudRects::AreaOf(*f.text->sceneObject().GetComponent<engine::ui::RectTransform>());
+    EXPECT_NEAR(now.left, f.area.left, 0.5f) << Str(now) << " was " << Str(f.area);
+    EXPECT_NEAR(now.top, f.area.top, 0.5f) << Str(now) << " was " << Str(f.area);
+    EXPECT_NEAR(now.right, f.area.right, 0.5f) << Str(now) << " was " << Str(f.area);
+    EXPECT_NEAR(now.bottom, f.area.bottom, 0.5f) << Str(now) << " was " << Str(f.area);
+  }
+  EXPECT_EQ(game::layout_test::PageFaults(*page), "");
+
+  // The ink of one figure, drawn sharpened and then with the sharpening undone.
+  engine::ui::Text& armor = *game::layout::FindPath(*info, "Armor")->GetComponent<engine::ui::Text>();
+  ASSERT_FALSE(armor.text.empty());
+  const Area area = HudRects::AreaOf(*armor.sceneObject().GetComponent<engine::ui::RectTransform>());
+  const auto ink = [&] {
+    engine::draw::FrameDrawer::Current().DrawNow();
+    const engine::DrawnFrame& frame = engine::DrawnFrame::Current();
+    // The figures are written in white: their ink is what is near white (the page, the plates
+    // beside them and the frames are darker).
+    const auto light = [](std::uint32_t p) { return (p >> 24 & 255) > 170 && (p >> 16 & 255) > 170 && (p >> 8 & 255) > 170; };
+    Area box{1e9f, 1e9f, -1, -1};
+    for (int y = static_cast<int>(area.top); y < static_cast<int>(area.bottom); ++y)
+      for (int x = static_cast<int>(area.left); x < static_cast<int>(area.right); ++x)
+        if (light(frame.Pixel(x, y))) {
+          const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+          box = {std::min(box.left, fx), std::min(box.top, fy), std::max(box.right, fx + 1), std::max(box.bottom, fy + 1)};
+        }
+    return box;
+  };
+  const Area sharpened = ink();
+  ASSERT_GT(sharpened.bottom - sharpened.top, 8.0f) << engine::draw::FrameDrawer::Current().textProblem();
+  armor.fontSize /= 2;
+  armor.transform().SetLocalScale({1, 1, 1});
+  auto& wish = *armor.sceneObject().GetComponent<engine::ui::LayoutElement>();
+  wish.preferredWidth = wish.minWidth = area.right - area.left;
+  wish.preferredHeight = wish.minHeight = area.bottom - area.top;
+  game.rt.Step(kDelta);
+  const Area plain = ink();
+  EXPECT_NEAR(sharpened.left, plain.left, 1) << Str(sharpened) << " plain " << Str(plain);
+  EXPECT_NEAR(sharpened.top, plain.top, 1) << Str(sharpened) << " plain " << Str(plain);
+  EXPECT_NEAR(sharpened.right, plain.right, 1) << Str(sharpened) << " plain " << Str(plain);
+  EXPECT_NEAR(sharpened.bottom, plain.bottom, 1) << Str(sharpened) << " plain " << Str(plain);
 }
 
 // A shopkeeper's list: the rows the list makes as it fills stand one under the other from the top

@@ -15,8 +15,6 @@ namespace game {
 namespace {
 
 constexpr int MouseButtons = 3;
-// The mouse wheel is the mouse's axes 0 (across) and 1 (up).
-constexpr int ScrollAxisX = 0, ScrollAxisY = 1;
 
 }  // namespace
 
@@ -39,7 +37,7 @@ bool CursorAutoHideController::GetMouseButtonDown(int button) {
 engine::Vec2 CursorAutoHideController::GetMouseScrollDelta() {
   if (AutoTestVirtualActions::IsEnabled()) return AutoTestVirtualActions::GetScrollDelta();
   const platform::Controller& mouse = platform::InputSystem::Get().mouse();
-  return {mouse.GetAxisRaw(ScrollAxisX), mouse.GetAxisRaw(ScrollAxisY)};
+  return {mouse.GetAxisRaw(platform::kMouseWheelAcross), mouse.GetAxisRaw(platform::kMouseWheel)};
 }
 
 void CursorAutoHideController::TakeNavigationManager() {
@@ -93,6 +91,12 @@ void CursorAutoHideController::Tick() {
     ClearForcedStates(now);
     CustomPlatformUtils::SetCursorVisible(false, false);
     lastAppliedVisible = false;
+    return;
+  }
+  // The loading screen and the intro hold the pointer hidden while they hand over to the next scene.
+  if (const UINavigationManager* navigation = navigationManager.Get(); navigation && navigation->preventCursorVisible) {
+    ClearForcedStates(now);
+    Apply(false);
     return;
   }
   if (!UINavigationManager::IsMenuNavigationPossible()) {

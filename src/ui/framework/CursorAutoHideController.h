@@ -3,7 +3,8 @@
 // desktop version it never shows; during scheme-eight mouse look it is hidden and locked; while
 // the mouse drives the menus it shows; while a gamepad drives them it hides some time after the
 // last mouse activity, hides at once when a gamepad connects (until the mouse really moves) and
-// shows for a moment when one disconnects.
+// shows for a moment when one disconnects. While the navigation manager prevents the pointer (a
+// scene handing over to the next), it stays hidden.
 #include <limits>
 
 #include "engine/core/Component.h"

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "engine/render/Display.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 #include "ui/framework/UIPlatformScaler.h"
 
 namespace game::layout {
@@ -148,6 +150,30 @@ void Column(engine::SceneObject& parent, std::initializer_list<const char*> path
     }
     y += h + gap;
   }
+}
+
+void GroupColumn(engine::SceneObject& parent, std::initializer_list<const char*> paths, float top, float w, float h,
+                 float gap) {
+  engine::ui::RectTransform& rect = RectOf(parent);
+  auto* group = parent.GetComponent<engine::ui::VerticalLayoutGroup>();
+  if (!group) group = &parent.AddComponent<engine::ui::VerticalLayoutGroup>();
+  group->padding.top = top;
+  group->padding.left = (SizeOf(parent).x - w) * 0.5f;
+  group->spacing = gap;
+  group->childScaleWidth = group->childScaleHeight = true;
+  for (const char* path : paths) {
+    engine::SceneObject* o = FindPath(parent, path);
+    if (!o || o->parentObject() != &parent) {
+      engine::Log::Error(std::string("Layout: no ") + path + " in " + parent.GetName());
+      continue;
+    }
+    RectOf(*o);
+    auto* element = o->GetComponent<engine::ui::LayoutElement>();
+    if (!element) element = &o->AddComponent<engine::ui::LayoutElement>();
+    element->preferredWidth = w;
+    element->preferredHeight = h;
+  }
+  engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
 }
 
 void Row(engine::SceneObject& parent, const std::vector<std::string>& paths, Box first, float gap) {

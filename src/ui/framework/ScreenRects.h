@@ -69,6 +69,12 @@ engine::SceneObject* FindPath(engine::SceneObject& root, const char* path);
 void Column(engine::SceneObject& parent, std::initializer_list<const char*> paths, float top, float w, float h,
             float gap);
 
+// The same column kept by a vertical layout group on `parent`: each row asks for `w` x `h` through
+// its layout element and the group counts the rows' scale, so a row drawn at a smaller scale with
+// a larger wish (a sharpened label) keeps its box. Laid out at once and again every frame.
+void GroupColumn(engine::SceneObject& parent, std::initializer_list<const char*> paths, float top, float w, float h,
+                 float gap);
+
 // `paths` side by side below `parent`, the first at `first`, each next one `gap` to the right of the last.
 void Row(engine::SceneObject& parent, const std::vector<std::string>& paths, Box first, float gap);
 

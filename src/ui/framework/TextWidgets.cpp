@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -45,7 +46,10 @@ bool TextAutoScaler::ScaleLabel(engine::ui::Text& label) {
   auto* rect = object.GetComponent<engine::ui::RectTransform>();
   if (object.GetComponent<TextScalerMarker>() || !rect) return false;
   object.transform().SetLocalScale({1, 1, 1});
-  const engine::Vec2 size = rect->rectSize();  // headless: the layout is always current
+  if (engine::Transform* parent = object.transform().parent())
+    if (auto* parentRect = parent->sceneObject().GetComponent<engine::ui::RectTransform>())
+      engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(*parentRect);
+  const engine::Vec2 size = rect->rectSize();
   if (size.x <= 0 || size.y <= 0) return false;
 
   // Scaled about its middle; the rectangle stays where it is (the offsets hold it).

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "platform/input/KeyCode.h"
@@ -11,6 +12,7 @@
 #include "session/GamePrefs.h"
 #include "types/CustomConstants.h"
 #include "types/GamePrefKey.h"
+#include "ui/framework/ButtonKeybinds.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/frontend/SettingsSeams.h"
 #include "ui/frontend/SettingsWindowFlow.h"
@@ -93,6 +95,7 @@ std::string ActionMappingDialog::BindingText(const platform::ActionElementMap& b
 
 void ActionMappingDialog::RefreshRows() {
   platform::InputSystem* system = platform::InputSystem::Find();
+  const platform::RemappingScreen* mapper = controlMapper.Get();
   for (const engine::Ref<ActionMappingRow>& ref : rows) {
     ActionMappingRow* row = ref.Get();
     if (!row) continue;
@@ -100,11 +103,32 @@ void ActionMappingDialog::RefreshRows() {
     const int actionId = system ? system->GetActionId(row->action) : -1;
     const bool known = row->input && actionId >= 0;
     using T = platform::ControllerType;
+    const auto waiting = [&](T type) {
+      return mapper && mapper->listening() && mapper->listeningAction() == actionId && mapper->listeningType() == type;
+    };
     Show(row->keyboardMappingText.Get(), row->keyboardGlyph.Get(),
-         known ? BindingsText(*row->input, actionId, {T::Keyboard, T::Mouse}) : "-");
+         waiting(T::Keyboard) ? "..." : known ? BindingsText(*row->input, actionId, {T::Keyboard, T::Mouse}) : "-");
     Show(row->joystickMappingText.Get(), row->joystickGlyph.Get(),
-         known ? BindingsText(*row->input, actionId, {T::Joystick}) : "-");
+         waiting(T::Joystick) ? "..." : known ? BindingsText(*row->input, actionId, {T::Joystick}) : "-");
   }
+}
+
+void ActionMappingDialog::Rebind(const std::string& action, platform::ControllerType type) {
+  platform::RemappingScreen* mapper = controlMapper.Get();
+  platform::InputSystem* system = platform::InputSystem::Find();
+  if (!mapper || !system) return;
+  if (!mapper->isOpen()) mapper->Open();
+  mapper->Listen(system->GetActionId(action), type);
+  RefreshRows();
+}
+
+void ActionMappingDialog::Update() {
+  if (ButtonEscapeKeybind* back = backEscape.Get()) {
+    const platform::RemappingScreen* mapper = controlMapper.Get();
+    const bool waiting = mapper && (mapper->listening() || engine::Time::frameCount() <= mapper->listenEndedFrame());
+    if (back->enabled() == waiting) back->SetEnabled(!waiting);
+  }
+  RefreshRows();
 }
 
 void ActionMappingDialog::OnEnable() {

@@ -20,6 +20,7 @@ namespace game {
 
 class SettingsWindowLink;
 class ActionMappingRow;
+class ButtonEscapeKeybind;
 
 class ActionMappingDialog : public engine::Component {
  public:
@@ -32,12 +33,18 @@ class ActionMappingDialog : public engine::Component {
   // One row per remappable action, kept showing that action's current bindings while the page is
   // open (a binding changed on the remapping screen shows in the next frame).
   std::vector<engine::Ref<ActionMappingRow>> rows;
+  // The page's back on Escape: held off while the remapping screen waits for a key, whose
+  // Escape ends the wait instead.
+  engine::Ref<ButtonEscapeKeybind> backEscape;
 
   // The gameplay actions a player may bind anew, in the page's order.
   static const std::vector<const char*>& RemappableActions();
   // How a binding reads on the page: "W", "Space", "Mouse 1", "Button 3", "Axis 1".
   static std::string BindingText(const platform::ActionElementMap& binding);
   void RefreshRows();
+  // A binding's place on a row pressed: the remapping screen waits for the key or gamepad
+  // button that takes it; the place reads "..." meanwhile.
+  void Rebind(const std::string& action, platform::ControllerType type);
 
   void ShowDialog();
   void HideDialog() { CloseForNavigation(); }
@@ -53,7 +60,7 @@ class ActionMappingDialog : public engine::Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
-  void Update() override { RefreshRows(); }
+  void Update() override;
 
  private:
   void HidePage();

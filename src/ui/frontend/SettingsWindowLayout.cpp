@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -353,12 +354,21 @@ engine::SceneObject& ActionMappingPage(engine::SceneObject& holder) {
     row.keyboardGlyph = &Child(o, "KeyboardGlyph").AddComponent<engine::ui::Image>();
     row.joystickMappingText = &Child(o, "Gamepad").AddComponent<engine::ui::Text>();
     row.joystickGlyph = &Child(o, "GamepadGlyph").AddComponent<engine::ui::Image>();
+    // A binding pressed waits for the key or gamepad button that takes its place.
+    const engine::Ref<ActionMappingDialog> pageRef(&dialog);
+    for (const auto& [text, type] : {std::pair{row.keyboardMappingText.Get(), platform::ControllerType::Keyboard},
+                                     std::pair{row.joystickMappingText.Get(), platform::ControllerType::Joystick}})
+      text->sceneObject().AddComponent<UINavigationButton>().onClick.Add([pageRef, name = std::string(action), kind = type] {
+        if (ActionMappingDialog* d = pageRef.Get()) d->Rebind(name, kind);
+      });
     dialog.rows.emplace_back(&row);
   }
   list.SetActive(true);
   SettingsWindowLink& link = page.AddComponent<SettingsWindowLink>();
   dialog.windowLink = &link;
-  DialogRoot(page, BackButton(page, link));
+  UINavigationButton& back = BackButton(page, link);
+  dialog.backEscape = back.sceneObject().GetComponent<ButtonEscapeKeybind>();
+  DialogRoot(page, back);
   return page;
 }
 

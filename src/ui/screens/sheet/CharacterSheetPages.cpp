@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "combat/PlayerSkills.h"
 #include "engine/Engine.h"
@@ -269,11 +270,15 @@ void LayOutStatsPage(engine::SceneObject& page) {
   engine::SceneObject* info = layout::FindPath(page, "InfoPanel");
   if (!info) return;
   layout::Place(*info, {660, 24, 580, 720});
-  layout::Column(*info, {"PlayerName", "PlayerClass", "Level", "Health", "Energy", "MeleeDamage", "RangedDamageLabel",
-                         "RangedDamage", "Armor", "CriticalChance", "MagicResistance", "Dodge", "Physical", "MagicFind",
-                         "GoldFind", "ExperiencePanel", "NextLevelPanel"},
-                 0, 580, 38, 4);
-  layout::PlaceAll(*info, {{"ExperiencePanel/Experience", {0, 0, 580, 38}}, {"NextLevelPanel/NextLevel", {0, 0, 580, 38}}});
+  // The figures are drawn from doubled fonts at half scale, for sharper small text; the groups
+  // give each label its box back.
+  layout::GroupColumn(*info, {"PlayerName", "PlayerClass", "Level", "Health", "Energy", "MeleeDamage", "RangedDamageLabel",
+                              "RangedDamage", "Armor", "CriticalChance", "MagicResistance", "Dodge", "Physical", "MagicFind",
+                              "GoldFind", "ExperiencePanel", "NextLevelPanel"},
+                      0, 580, 38, 4);
+  for (const auto& [panel, label] : {std::pair{"ExperiencePanel", "Experience"}, std::pair{"NextLevelPanel", "NextLevel"}})
+    if (engine::SceneObject* holder = layout::FindPath(*info, panel)) layout::GroupColumn(*holder, {label}, 0, 580, 38, 0);
+  if (!info->GetComponent<TextAutoScaler>()) info->AddComponent<TextAutoScaler>();
 }
 
 }  // namespace
