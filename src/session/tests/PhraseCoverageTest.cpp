@@ -14,6 +14,7 @@
 #include "dungeon/LevelContent.h"
 #include "engine/Engine.h"
 #include "foundation/EnumUtils.h"
+#include "foundation/LocalizedAssetTable.h"
 #include "foundation/TomeLocalization.h"
 #include "foundation/TomeLocalizationLoader.h"
 #include "items/ItemLookContent.h"
@@ -125,10 +126,28 @@ struct PhraseCoverage : ::testing::Test {
   }
 };
 
+// The keys of assets (a level "__asset__") are the localized asset table's, the others texts.
+Keys AssetKeysOf(const Keys& keys, bool assets) {
+  Keys out;
+  for (const std::string& key : keys)
+    if ((key.find(game::LocalizedAssetTable::KEY_LEVEL) != std::string::npos) == assets) out.insert(key);
+  return out;
+}
+
 TEST_F(PhraseCoverage, EnglishHoldsEveryKeyTheCodeWrites) {
-  const Keys code = CodeKeys();
+  const Keys code = AssetKeysOf(CodeKeys(), false);
   ASSERT_GT(code.size(), 250u) << "the source scan found too few keys";
   EXPECT_EQ(Missing(code, TableKeys("English")), "");
+}
+
+// Every asset key the code names has its asset in every language of the phrase tables.
+TEST_F(PhraseCoverage, EveryAssetKeyTheCodeNamesHasAnAssetInEachLanguage) {
+  const Keys assets = AssetKeysOf(CodeKeys(), true);
+  ASSERT_GE(assets.size(), 4u);
+  const game::LocalizedAssetTable& table = game::LocalizedAssetTable::ForRuntime();
+  for (const std::string& key : assets)
+    for (const char* language : {"English", "German"})
+      EXPECT_NE(table.Find(key, language), nullptr) << key << " in " << language;
 }
 
 TEST_F(PhraseCoverage, EnglishHoldsEveryKeyTheContentMakes) {
