@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "engine/services/Text.h"
+#include "platform/services/AssetDelivery.h"
+#include "platform/services/RuntimePermissions.h"
 #include "session/HeadlessSession.h"
 
 namespace dungeon_app {
@@ -53,6 +55,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
     const std::string& option = args[i];
     const bool takesValue = option == "--frames" || option == "--data-dir" || option == "--cloud-dir" ||
                             option == "--assets" || option == "--remote-values" || option == "--store-outcomes" ||
+                            option == "--stand-ins" ||
                             option == "--seed" || option == "--new-character" || option == "--class" ||
                             option == "--log-level" || option == "--test-hero-health" ||
                             option == "--control-scheme" || option == "--floors" || option == "--screenshot" ||
@@ -106,9 +109,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
     } else if (option == "--data-dir" || option == "--cloud-dir" || option == "--assets") {
       if (value.empty()) return refuse(given + ": the folder must not be empty");
       (option == "--data-dir" ? o.dataDir : option == "--cloud-dir" ? o.cloudDir : o.assetsDir) = value;
-    } else if (option == "--remote-values" || option == "--store-outcomes") {
+    } else if (option == "--remote-values" || option == "--store-outcomes" || option == "--stand-ins") {
       if (value.empty()) return refuse(given + ": the file must not be empty");
-      (option == "--remote-values" ? o.remoteValuesFile : o.storeOutcomesFile) = value;
+      (option == "--remote-values"    ? o.remoteValuesFile
+       : option == "--store-outcomes" ? o.storeOutcomesFile
+                                      : o.standInsFile) = value;
     } else if (option == "--screenshot" || option == "--screenshot-dir") {
       if (value.empty()) return refuse(given + ": the " + (option == "--screenshot" ? "file" : "folder") + " must not be empty");
       (option == "--screenshot" ? o.screenshot : o.screenshotDir) = value;
@@ -164,7 +169,7 @@ std::string UsageText(const std::string& defaultDataDir) {
          "               [--log-level LEVEL] [--analytics-log] [--new-character NAME --class CLASS [--hardcore]\n"
          "               [--control-scheme N] [--autoplay [--floors N] [--test-hero-health N]]] [--self-checks]\n"
          "               [--tour [--screenshot-dir DIR]] [--screenshot FILE] [--remote-values FILE]\n"
-         "               [--store-outcomes FILE] [--no-ad-fill]\n"
+         "               [--store-outcomes FILE] [--stand-ins FILE] [--no-ad-fill]\n"
          "  --frames N      stop after N frames (0 to 2147483647)\n"
          "  --headless      run frames back to back on the game's own clock, as fast as they go; needs\n"
          "                  --frames N or a floor visit to end it\n"
@@ -186,6 +191,12 @@ std::string UsageText(const std::string& defaultDataDir) {
          "                  how the stand-in store answers this run's purchases, one a line in order:\n"
          "                  completed, cancelled, failed [REASON], pending; also \"restore fails\" and\n"
          "                  \"owned PRODUCT\" (restored at start-up); later purchases complete\n"
+         "  --stand-ins FILE\n"
+         "                  the platform stand-ins' settings for this run, one a line ('#' starts a\n"
+         "                  comment line): \"asset-packs frames = N\" (the front end's pack arrives\n"
+         "                  after N frames; default at once), \"asset-packs fail = front_end\" (its\n"
+         "                  delivery fails), \"asset-packs wifi = front_end\", \"asset-packs folder =\n"
+         "                  DIR\", \"permission NAME = granted|denied|ask[, ...]\"\n"
          "  --no-ad-fill    the stand-in ad networks have no ads to give: every load fails as a network\n"
          "                  without fill does (default: every load fills)\n"
          "  --log-level L   debug, info (default), warning or error; debug adds the level start-up's\n"
@@ -248,6 +259,22 @@ std::string ParseRemoteValues(const std::string& text, std::map<std::string, std
     const std::string key = equals == std::string::npos ? std::string() : trim(std::string_view(line).substr(0, equals));
     if (key.empty()) return "line " + std::to_string(number) + ": \"key = value\" expected";
     values[key] = trim(std::string_view(line).substr(equals + 1));
+  }
+  return "";
+}
+
+std::string ConfigureStandIns(const std::string& text) {
+  std::istringstream in(text);
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    const std::string trimmed = engine::Text::Trim(line);
+    if (trimmed.empty() || trimmed[0] == '#') continue;
+    std::optional<std::string> refused;
+    if (trimmed.rfind("asset-packs ", 0) == 0) refused = platform::AssetDelivery::StandIn().Configure(trimmed);
+    else if (trimmed.rfind("permission ", 0) == 0) refused = platform::RuntimePermissions::StandIn().Configure(trimmed);
+    else refused = "not a setting of a stand-in (\"asset-packs ...\" or \"permission ...\"): " + trimmed;
+    if (refused) return "line " + std::to_string(number) + ": " + *refused;
   }
   return "";
 }

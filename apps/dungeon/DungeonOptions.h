@@ -30,6 +30,9 @@ struct Options {
   // A file of the store stand-in's answers for this run (format at ParseStoreOutcomes); empty:
   // every purchase completes and restores succeed.
   std::string storeOutcomesFile;
+  // A file of the platform stand-ins' settings for this run (format at ConfigureStandIns): the
+  // asset delivery's and the runtime permissions'; empty: their defaults.
+  std::string standInsFile;
   std::optional<std::uint32_t> seed;  // none: drawn at start
   // A floor visit of a new character instead of the menu; empty: none.
   std::string newCharacterName;
@@ -102,6 +105,13 @@ struct StoreOutcomes {
 };
 inline constexpr std::size_t kMaxStoreOutcomesFileBytes = 64 * 1024;
 std::string ParseStoreOutcomes(const std::string& text, StoreOutcomes& outcomes);
+
+// The platform stand-ins' settings, one a line: "asset-packs <key> = <value>" (the asset
+// delivery) or "permission <name> = <answers>" (the runtime permissions); blank lines and lines
+// starting with '#' are skipped. Every line is given to its stand-in; empty when all were taken,
+// else the first refused line's number and why.
+inline constexpr std::size_t kMaxStandInsFileBytes = 64 * 1024;
+std::string ConfigureStandIns(const std::string& text);
 
 // $XDG_DATA_HOME/dungeon, else ~/.local/share/dungeon, else a folder under the temporary folder.
 std::string DefaultDataDir();

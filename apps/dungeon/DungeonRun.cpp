@@ -434,6 +434,13 @@ int RunGame(const Options& options, const RunIo& io) {
     engine::Log::Info("Start-up: store outcomes " + options.storeOutcomesFile + " (" +
                       std::to_string(outcomes.purchases.size()) + " purchases)");
   }
+  if (!options.standInsFile.empty()) {
+    // How the platform's stand-ins behave this run: a slow or failing asset delivery, the answers
+    // to permission requests.
+    if (!readOptionFile("--stand-ins", options.standInsFile, kMaxStandInsFileBytes, ConfigureStandIns))
+      return kExitFailure;
+    engine::Log::Info("Start-up: stand-in settings " + options.standInsFile);
+  }
   if (!options.cloudDir.empty()) {
     // The stand-in's one account: its saved games live in the cloud folder, the menu's silent
     // sign-in signs it in, and its leaderboard lives for the run.

@@ -5,11 +5,12 @@
 //
 // The stand-in delivers from a local pack folder: pack <name> is the folder <packFolder>/<name>,
 // whose file "scenes.txt" lists the pack's scene paths, one a line. A request takes
-// `deliveryFrames` frames of the current runtime from its first frame to the end, its progress
-// growing evenly; a pack that is not in the folder, lists no scene or is scripted to fail ends
-// failed, naming the pack. A run's settings script it with lines "asset-packs folder = DIR",
-// "asset-packs frames = N", "asset-packs fail = NAME" and "asset-packs wifi = NAME" (that pack
-// waits for Wi-Fi until the cellular confirmation is answered).
+// `deliveryFrames` frames of the current runtime from its first frame to the end (none by
+// default: delivered at once), its progress growing evenly; a pack that is not in the folder,
+// lists no scene or is scripted to fail ends failed, naming the pack. A run's settings
+// (`dungeon --stand-ins FILE`) script it with lines "asset-packs folder = DIR", "asset-packs
+// frames = N", "asset-packs fail = NAME" and "asset-packs wifi = NAME" (that pack waits for Wi-Fi
+// until the cellular confirmation is answered).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,7 +54,7 @@ class AssetDeliveryStandIn : public IAssetDelivery {
 
   // ---- Scripting ----
   std::string packFolder;
-  int deliveryFrames = 30;
+  int deliveryFrames = 0;  // at once
   std::set<std::string> failingPacks;
   std::set<std::string> wifiPacks;  // wait for Wi-Fi until the cellular confirmation is answered
   bool cellularAccepted = true;     // the player's answer to the confirmation

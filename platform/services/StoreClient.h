@@ -120,6 +120,8 @@ class StoreClientStandIn : public IStoreClient {
   static std::string ReceiptFor(const StoreTransaction& transaction, bool valid);
 
   // ---- Observation ----
+  // How the next purchase ends: its script, none when it completes unscripted.
+  const PurchaseScript* NextPurchaseScript() const { return scripts_.empty() ? nullptr : &scripts_.front(); }
   int InitializeCalls() const { return initializeCalls_; }
   const std::vector<std::string>& PurchaseRequests() const { return purchaseRequests_; }
   int RestoreCalls() const { return restoreCalls_; }

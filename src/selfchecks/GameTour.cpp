@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "foundation/CustomUtils.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoTestVirtualActions.h"
@@ -58,6 +59,12 @@ engine::SceneObject* TourDriver::Find(const std::string& path) const {
   return found;
 }
 
+std::string TourDriver::ShownText(const std::string& path) const {
+  engine::SceneObject* o = Find(path);
+  const engine::ui::Text* text = o ? o->GetComponent<engine::ui::Text>() : nullptr;
+  return text ? text->text : "(no text)";
+}
+
 bool TourDriver::Until(const std::function<bool()>& done) {
   while (!done()) {
     if (!More()) return false;
@@ -108,6 +115,8 @@ const std::vector<TourStep>& TourSteps() {
       {"skills tab", tour::SkillsTab},
       {"gem store tab", tour::GemStoreTab},
       {"gem store rewarded ad", tour::GemStoreRewardedAd},
+      {"gem store purchase", tour::GemStorePurchase},
+      {"gem store second purchase", tour::GemStoreSecondPurchase},
       {"floor after the character sheet", tour::SheetClosed},
       {"map tab", tour::MapTab},
       {"pause menu", tour::PauseMenu},
@@ -122,9 +131,12 @@ const std::vector<TourStep>& TourSteps() {
       {"death dialog", tour::DeathDialog},
       {"floor restarted after the death", tour::FloorAfterTheDeath},
       {"level-complete dialog", tour::LevelCompleteDialog},
+      {"level-end double reward", tour::LevelEndDoubleReward},
       {"city after the level-complete dialog", tour::CityAfterTheLevel},
       {"quest window", tour::QuestWindow},
       {"city after the quest window", tour::CityAfterTheQuestWindow},
+      {"stat reset paid by a rewarded ad", tour::StatResetByAd},
+      {"city after the stat reset", tour::CityAfterTheStatReset},
       {"main menu from the city", tour::MainMenuFromThePauseMenu},
       {"new hardcore character", tour::NewHardcoreCharacter},
       {"hardcore floor", tour::HardcoreFloor},

@@ -35,6 +35,8 @@ class TourDriver {
   // children ("ExitDialog/YesButton"); none when it is not there or not shown.
   engine::SceneObject* Find(const std::string& path) const;
   bool Shown(const std::string& path) const { return Find(path) != nullptr; }
+  // The text of the shown label at `path`, "(no text)" when there is none.
+  std::string ShownText(const std::string& path) const;
   // Steps frames until `done` holds; false when the frames ran out first.
   bool Until(const std::function<bool()>& done);
   // A player's press of the button at `path`: focus on it, then the UI submit action for one

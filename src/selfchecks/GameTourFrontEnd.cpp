@@ -36,18 +36,12 @@ TourOutcome MainMenu(TourDriver& d) {
 
 namespace {
 
-std::string ShownText(TourDriver& d, const std::string& path) {
-  engine::SceneObject* o = d.Find(path);
-  engine::ui::Text* text = o ? o->GetComponent<engine::ui::Text>() : nullptr;
-  return text ? text->text : "(no text)";
-}
-
 // The language chosen in the dialog, seen in the menu's own texts.
 TourOutcome ChooseLanguage(TourDriver& d, const std::string& language, const std::string& buttonText) {
   d.Press("LocalizationDialog/Language " + language);
   if (TomeLocalization::CurrentLanguage() != language)
     return "choosing " + language + " left the language " + TomeLocalization::CurrentLanguage();
-  const std::string shown = ShownText(d, "LanguageButton/Text");
+  const std::string shown = d.ShownText("LanguageButton/Text");
   if (shown != buttonText)
     return "in " + language + " the menu's language button reads \"" + shown + "\", not \"" + buttonText + "\"";
   return std::nullopt;

@@ -15,17 +15,23 @@
 #include "characters/PlayerCharacter.h"
 #include "dungeon/LevelManager.h"
 #include "engine/Engine.h"
+#include "foundation/CustomUtils.h"
+#include "foundation/EnumUtils.h"
 #include "online/monetization/InAppPurchaseManager.h"
+#include "platform/services/StoreClient.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoPlay.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "selfchecks/GameTourSteps.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
+#include "records/IPlayerData.h"
 #include "session/GamePrefs.h"
+#include "stats/PlayerStats.h"
 #include "types/CustomScene.h"
 #include "types/GamePrefKey.h"
 #include "ui/frontend/UILoadGameWindow.h"
+#include "ui/screens/dialogs/UICompleteLevelDialog.h"
 
 namespace game::tour {
 
@@ -81,12 +87,29 @@ TourOutcome GemStoreTab(TourDriver& d) {
   return std::nullopt;
 }
 
+namespace {
+
+const std::string kGemStore = "CharacterSheet/InAppTabContent";
+const std::string kGemStoreConnection = kGemStore + "/GemStoreAdConnectionDialog";
+
+// Offline the gem store's connection dialog says why `what` does not come, then closes by itself,
+// and nothing is paid.
+TourOutcome RefusedOffline(TourDriver& d, std::int64_t gemsBefore, const std::string& what) {
+  engine::Log::Info("Tour: offline, the connection shows why no " + what + " comes");
+  if (!d.Until([&d] { return d.Shown(kGemStoreConnection + "/FailureText"); }))
+    return d.RanOut("the reason no " + what + " comes");
+  if (!d.Until([&d] { return !d.Shown(kGemStoreConnection); })) return d.RanOut("the end of the connection");
+  if (InAppPurchaseManager::GetCurrentGemCount() != gemsBefore) return "gems were paid offline for " + what;
+  return std::nullopt;
+}
+
+}  // namespace
+
 TourOutcome GemStoreRewardedAd(TourDriver& d) {
   const std::int64_t before = InAppPurchaseManager::GetCurrentGemCount();
-  const std::string connection = "CharacterSheet/InAppTabContent/GemStoreAdConnectionDialog";
-  if (!d.Press("CharacterSheet/InAppTabContent/Products/WatchAd")) return "the gem store shows no free-gems card";
-  if (!d.Press("CharacterSheet/InAppTabContent/BuyButton")) return "the gem store shows no Buy";
-  if (!d.Until([&d, &connection] { return d.Shown("AdScreen") || d.Shown(connection + "/FailureText"); }))
+  if (!d.Press(kGemStore + "/Products/WatchAd")) return "the gem store shows no free-gems card";
+  if (!d.Press(kGemStore + "/BuyButton")) return "the gem store shows no Buy";
+  if (!d.Until([&d] { return d.Shown("AdScreen") || d.Shown(kGemStoreConnection + "/FailureText"); }))
     return d.RanOut("the rewarded ad");
   if (d.Shown("AdScreen")) {
     engine::Log::Info("Tour: the rewarded ad is on the screen");
@@ -94,12 +117,64 @@ TourOutcome GemStoreRewardedAd(TourDriver& d) {
       return d.RanOut("the rewarded ad's gems");
     return std::nullopt;
   }
-  // Offline: the connection says why no ad comes, then closes by itself, and nothing is paid.
-  engine::Log::Info("Tour: no rewarded ad offline, the connection shows why");
-  if (!d.Until([&d, &connection] { return !d.Shown(connection); })) return d.RanOut("the end of the ad's connection");
-  if (InAppPurchaseManager::GetCurrentGemCount() != before) return "gems were paid without an ad";
+  return RefusedOffline(d, before, "rewarded ad");
+}
+
+namespace {
+
+// The gem pack of `card` (`packGems` gems) chosen and Buy pressed. Online the store answers as the
+// run scripted it (--store-outcomes; a purchase past the script completes): completed, the gems in
+// the wallet and on the sheet's gem count; failed, the store's failure message with its reason and
+// nothing paid; cancelled or pending, the Buy back and nothing paid. Offline the connection says why.
+TourOutcome BuyGemPack(TourDriver& d, const std::string& card, std::int64_t packGems) {
+  // The rewarded ad's connection closes by itself after its success text.
+  if (!d.Until([&d] { return !d.Shown(kGemStoreConnection); })) return d.RanOut("the gem store after its connection");
+  using Script = platform::StoreClientStandIn::PurchaseScript;
+  using Outcome = platform::StoreClientStandIn::Outcome;
+  const Script* script = platform::StoreClient::StandIn().NextPurchaseScript();
+  const Outcome outcome = script ? script->outcome : Outcome::Completed;
+  const std::string reason = script ? script->failureReason : std::string();
+  const std::int64_t before = InAppPurchaseManager::GetCurrentGemCount();
+  if (!d.Press(kGemStore + "/Products/" + card)) return "the gem store shows no " + card + " card";
+  if (!d.Press(kGemStore + "/BuyButton")) return "the gem store shows no Buy for " + card;
+  if (!CustomUtils::IsOnline()) return RefusedOffline(d, before, "purchase");
+  const auto buyBack = [&d] { return d.Shown(kGemStore + "/BuyButton"); };
+  switch (outcome) {
+    case Outcome::Completed: {
+      const std::string after = std::to_string(before + packGems);
+      if (!d.Until([&d, &after] { return d.ShownText("CharacterSheet/GemPanel/GemCount") == after; }))
+        return d.RanOut("the gem count of " + after + " after the " + card + " purchase");
+      if (InAppPurchaseManager::GetCurrentGemCount() != before + packGems)
+        return "the wallet holds " + std::to_string(InAppPurchaseManager::GetCurrentGemCount()) + " gems, not " + after;
+      engine::Log::Info("Tour: the purchase completed, the sheet shows " + after + " gems");
+      break;
+    }
+    case Outcome::Failed: {
+      const std::string why = EnumUtils::GetPurchaseFailureReasonTranslation(reason);
+      if (!d.Until([&d, &why] { return d.ShownText("ImportantInfoPanel").find(why) != std::string::npos; }))
+        return d.RanOut("the purchase's failure message naming \"" + why + "\" (the message line reads \"" +
+                        d.ShownText("ImportantInfoPanel") + "\")");
+      engine::Log::Info("Tour: the purchase failed: " + d.ShownText("ImportantInfoPanel"));
+      break;
+    }
+    case Outcome::Cancelled:
+    case Outcome::Deferred:
+      engine::Log::Info("Tour: the purchase was cancelled or is pending");
+      break;
+    case Outcome::NeverAnswers:
+      return std::string("the run's store never answers the purchase");
+  }
+  if (!d.Until(buyBack)) return d.RanOut("the gem store's Buy after the purchase");
+  if (outcome != Outcome::Completed && InAppPurchaseManager::GetCurrentGemCount() != before)
+    return std::string("gems were paid for a purchase that did not complete");
   return std::nullopt;
 }
+
+}  // namespace
+
+TourOutcome GemStorePurchase(TourDriver& d) { return BuyGemPack(d, "Gems500", 500); }
+
+TourOutcome GemStoreSecondPurchase(TourDriver& d) { return BuyGemPack(d, "Gems300", 300); }
 
 TourOutcome SheetClosed(TourDriver& d) {
   return CloseSheet(d, PlayerControls::ACTION_OPEN_INVENTORY, "the character sheet");
@@ -211,8 +286,46 @@ TourOutcome LevelCompleteDialog(TourDriver& d) {
   return std::nullopt;
 }
 
+TourOutcome LevelEndDoubleReward(TourDriver& d) {
+  const UICompleteLevelDialog* dialog = engine::Runtime::Current().FindFirst<UICompleteLevelDialog>();
+  const std::shared_ptr<IPlayerData> record =
+      GameData::IsInstanceSet() ? GameData::Instance().GetCurrentPlayerDataShared() : nullptr;
+  if (!dialog || !record) return std::string("the level-complete dialog has no hero's record");
+  const std::int64_t gold = record->GetMoney(), gems = InAppPurchaseManager::GetCurrentGemCount();
+  const std::int64_t paidGold = gold + dialog->bonusMoney, paidGems = gems + dialog->adExtraGems;
+  const auto paid = [&record, paidGold, paidGems] {
+    return record->GetMoney() == paidGold && InAppPurchaseManager::GetCurrentGemCount() == paidGems;
+  };
+  if (d.Shown("SingleDoubleBonusMoneyButton")) {
+    // An owner of "No Ads" takes the double reward at once.
+    d.Press("SingleDoubleBonusMoneyButton");
+    if (!paid()) return std::string("the double reward of an owner of No Ads was not paid");
+    engine::Log::Info("Tour: the double reward paid without an ad");
+    return std::nullopt;
+  }
+  if (!d.Shown("WatchAdMoneyButton")) {
+    // Offline, or with no rewarded ad to offer, the floor's plain reward is the one choice.
+    if (!d.Shown("SingleBonusMoneyButton")) return std::string("the level-complete dialog offers no reward");
+    engine::Log::Info("Tour: no double reward offered, the plain reward only");
+    return std::nullopt;
+  }
+  if (dialog->adExtraGems <= 0) return std::string("the double reward offers no gems");
+  d.Press("WatchAdMoneyButton");
+  if (!d.Until([&d] { return d.Shown("AdScreen") || d.Shown("AdConnectionDialog/FailureText"); }))
+    return d.RanOut("the double reward's rewarded ad");
+  if (!d.Shown("AdScreen")) return "no rewarded ad came for the double reward: " + d.ShownText("AdConnectionDialog/FailureText");
+  engine::Log::Info("Tour: the double reward's rewarded ad is on the screen");
+  if (paid()) return std::string("the double reward was paid before its ad had run");
+  if (!d.Until([&d, &paid] { return !d.Shown("AdScreen") && paid(); })) return d.RanOut("the double reward after its ad");
+  if (!d.Shown("AdConnectionDialog/SuccessText")) return std::string("the double reward's success text is not shown");
+  return std::nullopt;
+}
+
 TourOutcome CityAfterTheLevel(TourDriver& d) {
-  if (!d.Press("SingleBonusMoneyButton") && !d.Press("BonusMoneyButton")) return "the level-complete dialog shows no reward button";
+  // The plain reward, unless the double reward already led on.
+  if (d.Scene() == CustomScene::UI_LEVEL_COMPLETE && (d.Shown("SingleBonusMoneyButton") || d.Shown("BonusMoneyButton")) &&
+      !d.Press("SingleBonusMoneyButton") && !d.Press("BonusMoneyButton"))
+    return "the level-complete dialog shows no reward button";
   if (TourOutcome failed = NextLevelStarted(d, "the level after the level-complete dialog")) return failed;
   if (!LevelManager::IsInstanceSet() || LevelManager::Instance().currentLocation != CustomLocation::CITY)
     return std::string("the first floor's end did not lead to the city");
@@ -229,6 +342,59 @@ TourOutcome QuestWindow(TourDriver& d) {
 TourOutcome CityAfterTheQuestWindow(TourDriver& d) {
   return BackToPlay(
       d, [&d] { d.Press("QuestWindow/CloseButton"); }, "QuestWindow", "the quest window");
+}
+
+TourOutcome StatResetByAd(TourDriver& d) {
+  const std::string page = "CharacterSheet/CharacterTabContent";
+  if (TourOutcome failed = OpenPage(d, PlayerControls::ACTION_OPEN_INVENTORY, "CharacterSheet/InventoryTabContent",
+                                    "the inventory tab in the city"))
+    return failed;
+  if (TourOutcome failed = NextTab(d, "CharacterTabContent", "the character tab in the city")) return failed;
+  PlayerCharacter* hero = Hero();
+  PlayerStats* stats = hero ? hero->Stats() : nullptr;
+  if (!stats) return std::string("the city holds no hero with stats");
+  // A point spent on strength, so that there is something to reset.
+  if (!d.Shown(page + "/ResetStatsButton") && !d.Press(page + "/Strength/AddButton"))
+    return "the hero has no stat point to spend (level " + std::to_string(stats->CurrentLevel()) + ")";
+  const std::int32_t strength = stats->StrengthStat()->StatBaseValue(), points = stats->pointsToSpent,
+                     spent = stats->PointsSpent();
+  const std::int64_t gems = InAppPurchaseManager::GetCurrentGemCount();
+  if (!d.Press(page + "/ResetStatsButton")) return std::string("the character tab shows no reset with a point spent");
+  if (!d.Until([&d, &page] { return d.Shown(page + "/BuyResetDialog/GoldOrAdButton"); })) return d.RanOut("the reset's price");
+  d.Press(page + "/BuyResetDialog/GoldOrAdButton");
+  if (!d.Until([&d, &page] { return d.Shown(page + "/ResetStatsOfferDialog/WatchAdButton"); }))
+    return d.RanOut("the reset's offer of gold or an ad");
+  d.Press(page + "/ResetStatsOfferDialog/WatchAdButton");
+  const std::string connection = page + "/ResetStatsAdConnectionDialog";
+  if (!d.Until([&d, &connection] {
+        return d.Shown("AdScreen") || d.Shown(connection + "/FailureText") || d.Shown(connection + "/CancelButton");
+      }))
+    return d.RanOut("the reset's rewarded ad");
+  const auto unchanged = [stats, strength, points] {
+    return stats->StrengthStat()->StatBaseValue() == strength && stats->pointsToSpent == points;
+  };
+  if (!d.Shown("AdScreen")) {
+    // Offline the connection waits for the network with its Cancel, which gives up; nothing is reset.
+    engine::Log::Info("Tour: offline, no ad for the reset: " + d.ShownText(connection + "/ConnectionText"));
+    d.Press(connection + "/CancelButton");
+    if (!d.Until([&d, &connection] { return !d.Shown(connection); })) return d.RanOut("the end of the reset's connection");
+    return unchanged() ? std::nullopt : TourOutcome("the stats were reset without an ad");
+  }
+  engine::Log::Info("Tour: the reset's rewarded ad is on the screen");
+  if (!unchanged()) return std::string("the stats were reset before the ad had run");
+  if (!d.Until([&d, stats, points] { return !d.Shown("AdScreen") && stats->pointsToSpent > points; }))
+    return d.RanOut("the points given back after the reset's ad");
+  if (stats->PointsSpent() != 0 || stats->pointsToSpent != points + spent || stats->StrengthStat()->StatBaseValue() >= strength)
+    return "the reset gave back " + std::to_string(stats->pointsToSpent - points) + " of the " + std::to_string(spent) +
+           " points spent";
+  if (InAppPurchaseManager::GetCurrentGemCount() != gems) return std::string("the reset paid by an ad cost gems");
+  return std::nullopt;
+}
+
+TourOutcome CityAfterTheStatReset(TourDriver& d) {
+  if (!d.Until([&d] { return !d.Shown("CharacterSheet/CharacterTabContent/ResetStatsAdConnectionDialog"); }))
+    return d.RanOut("the character tab after the reset");
+  return CloseSheet(d, PlayerControls::ACTION_OPEN_INVENTORY, "the character sheet in the city");
 }
 
 TourOutcome HardcoreFloor(TourDriver& d) {

@@ -76,6 +76,11 @@ TourOutcome GemStoreTab(TourDriver& d);
 // The gem store's free-gems card and Buy: online a rewarded ad on the ad networks' stand-in screen,
 // its gems in the wallet once it has run; offline the ad's connection shows why none comes.
 TourOutcome GemStoreRewardedAd(TourDriver& d);
+// A gem pack chosen and Buy pressed, twice: online the store answers as the run scripted it
+// (--store-outcomes), completed with the gems on the sheet's count, failed with the store's failure
+// message and its reason; offline the connection says why no purchase comes.
+TourOutcome GemStorePurchase(TourDriver& d);
+TourOutcome GemStoreSecondPurchase(TourDriver& d);
 // The inventory key again closes the sheet and play goes on.
 TourOutcome SheetClosed(TourDriver& d);
 // The map key opens the sheet on its map; the same key closes it. (The quest journal's tab opens
@@ -97,12 +102,21 @@ TourOutcome DeathDialog(TourDriver& d);
 TourOutcome FloorAfterTheDeath(TourDriver& d);
 // The driver plays the floor to its end (a fall restarts it): the level-complete dialog.
 TourOutcome LevelCompleteDialog(TourDriver& d);
-// Its reward button, then the loading screen's Continue: the city.
+// The double reward: online a rewarded ad on the stand-in screen, then the floor's gold and the
+// ad's gems paid; for an owner of "No Ads" paid at once; offline only the plain reward is offered.
+TourOutcome LevelEndDoubleReward(TourDriver& d);
+// Its reward button (unless the double reward led on), then the loading screen's Continue: the city.
 TourOutcome CityAfterTheLevel(TourDriver& d);
 // The driver's errands lead to a quest giver: the quest window, the game paused.
 TourOutcome QuestWindow(TourDriver& d);
 // Its close button: the window gone, play goes on.
 TourOutcome CityAfterTheQuestWindow(TourDriver& d);
+// The sheet's character tab in the city: a point spent, the reset's price, its gold-or-ad offer
+// and the ad: online the stand-in screen's ad, then the point given back at no cost; offline the
+// connection says why no ad comes and nothing is reset.
+TourOutcome StatResetByAd(TourDriver& d);
+// The connection gone, the inventory key closes the sheet and play goes on.
+TourOutcome CityAfterTheStatReset(TourDriver& d);
 
 // ---- A hardcore hero (GameTourGameplay.cpp) ----
 // The Warden, Create, the intro's and the loading screen's Continue: a hardcore hero's floor.

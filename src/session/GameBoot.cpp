@@ -12,7 +12,7 @@
 namespace game {
 
 std::vector<std::string> BuildSceneList() {
-  std::vector<std::string> scenes{"UI_MENU",           "UI_NEW_CHARACTER",  "UI_LOAD_CHARACTER",
+  std::vector<std::string> scenes{"UI_START",          "UI_MENU",           "UI_NEW_CHARACTER",  "UI_LOAD_CHARACTER",
                                   "UI_LOADING_SCREEN", "UI_LEVEL_COMPLETE", "GAME_MAIN"};
   for (std::string& level : LevelSceneNames()) scenes.push_back(std::move(level));
   return scenes;

@@ -14,6 +14,7 @@
 #include "engine/services/Files.h"
 #include "foundation/AudioContent.h"
 #include "foundation/ContentReader.h"
+#include "foundation/LocalizedAssetTable.h"
 #include "foundation/TomeLocalizationLoader.h"
 #include "items/ItemLookContent.h"
 #include "session/GameScenes.h"
@@ -51,6 +52,12 @@ void ReadAll() {
   try {
     (void)AudioContent::Load(AssetsFolder());
   } catch (const AudioContentError& e) {
+    throw std::runtime_error(e.what());
+  }
+  // After the clips: the voiced assets are clips of the audio table.
+  try {
+    (void)LocalizedAssetTable::ForRuntime();
+  } catch (const LocalizedAssetError& e) {
     throw std::runtime_error(e.what());
   }
   (void)CharacterAnimations::ForRuntime();

@@ -141,9 +141,10 @@ CharacterClass SelectedClass() {
   return GameData::IsInstanceSet() ? GameData::Instance().loadCharacterClass : CharacterClass::NONE;
 }
 
-// The main menu: its managers (the phrase table first, so that it is loaded before the other
-// start-ups of the first frame), then its screen and the game services' objects.
-void BuildMenu() {
+// The managers that live for the run, with the first scene: the phrase table first (so that it is
+// loaded before the other start-ups of the first frame), the store, the cloud, the remote values,
+// the ads, the network's check, the scenes, analytics and bug reports.
+void AddStartUpManagers() {
   if (!LocalizationSettings::IsInstanceSet()) LocalizationSettings::CreateForPhraseTables(engine::Runtime::Current());
   AddManagerOnce<GameData>("GameData");
   AddWalletAndCloud();
@@ -155,9 +156,22 @@ void BuildMenu() {
     engine::Runtime::Current().KeepAliveAcrossLoads(verifier);
   }
   AddSceneManager();
-  ApplicationManager& application = AddManager<ApplicationManager>("ApplicationManager");
   AddAnalyticsManagers();
   AddBugReports();
+}
+
+// The first scene: the run's managers, then the loader that waits for the front end's asset pack
+// and loads the menu from it (its texts the first the player reads).
+void BuildStart() {
+  AddStartUpManagers();
+  AddStartScreen();
+}
+
+// The main menu: the run's managers when the game starts from it, then its screen and the game
+// services' objects.
+void BuildMenu() {
+  AddStartUpManagers();
+  ApplicationManager& application = AddManager<ApplicationManager>("ApplicationManager");
   // The front end's track, carried on through the screens after the menu.
   AddMenuMusic();
   AddApplicationDialogs(application, AddMainMenu());
@@ -271,6 +285,7 @@ std::vector<std::string> LevelSceneNames() {
 }
 
 void RegisterGameScenes() {
+  Register(CustomScene::UI_START, BuildStart);
   Register(CustomScene::UI_MENU, BuildMenu);
   Register(CustomScene::GAME_MAIN, BuildGameMain);
   Register(CustomScene::UI_LEVEL_COMPLETE, BuildLevelComplete);

@@ -27,6 +27,7 @@
 #include "engine/core/Transform.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
+#include "ui/frontend/UIWindowModeScript.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/sheet/UISwitchMenu.h"
 #include "session/GameManager.h"
@@ -71,6 +72,10 @@ class DesktopSessionTest : public ::testing::Test {
     options.persistentDataPath = scratch.path();
     rt = std::make_unique<engine::Runtime>(std::move(options));
     engine::Screen::Current().SetResolution(960, 540, engine::FullScreenMode::Windowed, 60);
+    // The game applies the saved display when its first scene comes up; a fresh folder's is
+    // maximised at the desktop's size. These tests play a person who keeps the game in a window
+    // of the size it opened at.
+    if (savedWindowed_) game::UIWindowModeScript::SaveMode(game::UIWindowModeScript::WindowMode::Windowed);
     game::BootGame(*rt);
     std::string error;
     desktop = DesktopSession::Open(*rt, &error);
@@ -91,6 +96,13 @@ class DesktopSessionTest : public ::testing::Test {
   engine::testing::ScratchFolder scratch;
   std::unique_ptr<engine::Runtime> rt;
   std::unique_ptr<DesktopSession> desktop;
+  bool savedWindowed_ = true;
+};
+
+// A first start in a fresh folder: nothing saved yet.
+class DesktopFirstStartTest : public DesktopSessionTest {
+ protected:
+  DesktopFirstStartTest() { savedWindowed_ = false; }
 };
 
 TEST_F(DesktopSessionTest, TheMenusPlayButtonIsDrawnAtItsRectangleAndAClickThereReachesIt) {
@@ -117,6 +129,27 @@ TEST_F(DesktopSessionTest, TheMenusPlayButtonIsDrawnAtItsRectangleAndAClickThere
   desktop->window().PushMouseButton(0, false, cx, cyFromTop);
   desktop->BeforeFrame();
   EXPECT_EQ(clicks, 1);
+}
+
+// The saved display is applied once the game runs in its window: with nothing saved, maximised at
+// the desktop's size, the drawn frame with it; a saved window keeps the size it opened at.
+TEST_F(DesktopFirstStartTest, AFreshFolderOpensMaximisedAtTheDesktopsSize) {
+  const engine::Display& display = engine::Display::Main();
+  ASSERT_GT(display.systemWidth, 0);
+  ASSERT_NE(display.systemWidth, 960) << "the offscreen desktop differs from the window's first size";
+  Frame();
+  EXPECT_EQ(engine::Screen::Current().fullScreenMode, engine::FullScreenMode::FullScreenWindow);
+  EXPECT_EQ(desktop->window().width(), display.systemWidth);
+  EXPECT_EQ(desktop->window().height(), display.systemHeight);
+  EXPECT_EQ(engine::DrawnFrame::Current().width, display.systemWidth);
+  EXPECT_EQ(game::UIWindowModeScript::GetSavedMode(), game::UIWindowModeScript::WindowMode::Maximized);
+}
+
+TEST_F(DesktopSessionTest, ASavedWindowKeepsTheSizeItOpenedAt) {
+  Frame();
+  EXPECT_EQ(engine::Screen::Current().fullScreenMode, engine::FullScreenMode::Windowed);
+  EXPECT_EQ(desktop->window().width(), 960);
+  EXPECT_EQ(desktop->window().height(), 540);
 }
 
 TEST_F(DesktopSessionTest, KeysReachTheNamedActionsOfTheirMaps) {

@@ -20,12 +20,30 @@ grep -qx "tour: main menu reached" "$scratch/out" || fail "the tour did not star
 # By the remote defaults the consent came through the consent service's form; with the remote
 # switch off the tour answers the menu's own dialog, and the form never shows.
 grep -q 'PHASE: Consent form answered: consent' "$scratch/err" || fail "the consent form was not answered"
-printf 'UMP_GDPR_REQUEST = false\n' >"$scratch/remote.txt"
-"$game" --headless --tour --seed 1 --remote-values "$scratch/remote.txt" --data-dir "$scratch/dialog" \
-  >"$scratch/out" 2>"$scratch/err" || fail "the tour with the menu's consent dialog did not reach every screen"
+# Offline no purchase, no double reward and no reset ad come, and the screens say why.
+[ "$(grep -c 'Tour: offline, the connection shows why no purchase comes' "$scratch/err")" -eq 2 ] ||
+  fail "offline the gem store's purchases were not refused"
+grep -q 'Tour: no double reward offered, the plain reward only' "$scratch/err" || fail "offline a double reward was offered"
+grep -q 'Tour: offline, no ad for the reset' "$scratch/err" || fail "offline the reset's ad was not refused"
+
+# Online with the services scripted: the menu's own consent dialog (the remote switch off), the
+# store completing the first purchase and failing the second, a rewarded ad offered after the
+# tutorial floor.
+printf 'UMP_GDPR_REQUEST = false\nAFTER_TUTORIAL_WATCH_AD_OPTION_ENABLED = true\n' >"$scratch/remote.txt"
+printf 'completed\nfailed PaymentDeclined\n' >"$scratch/store.txt"
+"$game" --headless --tour --seed 1 --remote-values "$scratch/remote.txt" --store-outcomes "$scratch/store.txt" \
+  --data-dir "$scratch/dialog" >"$scratch/out" 2>"$scratch/err" ||
+  fail "the tour with the services scripted did not reach every screen: $(grep 'not reached' "$scratch/out")"
 grep -qx "tour: ads consent reached" "$scratch/out" || fail "the menu's consent dialog was not reached"
 grep -q 'Consent confirmed' "$scratch/err" || fail "the menu's consent dialog was not answered"
 ! grep -q 'Consent required, showing consent form' "$scratch/err" || fail "the consent form showed beside the dialog"
+grep -q 'PHASE: Product_500_Gems was purchased' "$scratch/err" || fail "the first purchase did not complete"
+grep -q 'Tour: the purchase completed, the sheet shows' "$scratch/err" || fail "the bought gems were not shown"
+grep -q 'PHASE: The purchase of product 300 Gems has failed. Reason: PaymentDeclined' "$scratch/err" ||
+  fail "the second purchase did not fail as scripted"
+grep -q 'Tour: the purchase failed: ' "$scratch/err" || fail "the purchase's failure was not shown"
+grep -q "Tour: the double reward's rewarded ad is on the screen" "$scratch/err" || fail "no ad paid the double reward"
+grep -q "Tour: the reset's rewarded ad is on the screen" "$scratch/err" || fail "no ad paid the stat reset"
 
 # Asked for pictures, the tour draws its frames and leaves one PNG a screen reached.
 "$game" --headless --tour --seed 1 --data-dir "$scratch/data2" --screenshot-dir "$scratch/shots" >"$scratch/out" 2>"$scratch/err" ||

@@ -155,7 +155,7 @@ TEST(AssetDelivery, RefusedSettingsNameTheirFault) {
     SCOPED_TRACE(line);
     EXPECT_TRUE(AssetDelivery::StandIn().Configure(line));
   }
-  EXPECT_EQ(AssetDelivery::StandIn().deliveryFrames, 30);
+  EXPECT_EQ(AssetDelivery::StandIn().deliveryFrames, AssetDeliveryStandIn{}.deliveryFrames);
 }
 
 TEST(ApplicationInfo, TheVersionIsTheBuildsOwn) {

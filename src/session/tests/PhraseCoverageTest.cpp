@@ -14,6 +14,7 @@
 #include "dungeon/LevelContent.h"
 #include "engine/Engine.h"
 #include "foundation/EnumUtils.h"
+#include "foundation/LocalizedAssetTable.h"
 #include "foundation/TomeLocalization.h"
 #include "foundation/TomeLocalizationLoader.h"
 #include "items/ItemLookContent.h"
@@ -25,12 +26,12 @@ namespace {
 
 using Keys = std::set<std::string>;
 
-// The keys one language's table holds, read by the game's loader from the game's data folder.
-Keys TableKeys(const std::string& language) {
+// One language's table, read by the game's loader from the game's data folder; none without it.
+const game::TomeLocalization* Table(const std::string& language) {
   const auto source = game::TomeLocalizationLoader::ReadSource(game::TomeLocalizationLoader::SourceFileFor(language));
   if (!source) {
     ADD_FAILURE() << "no phrase table for " << language;
-    return {};
+    return nullptr;
   }
   engine::SceneObject& object = engine::Runtime::Current().CreateObject("Phrases " + language);
   auto& store = object.AddComponent<game::TomeLocalization>();
@@ -40,10 +41,24 @@ Keys TableKeys(const std::string& language) {
   loader.Source = *source;
   loader.SourceLanguage = language;
   loader.LoadFromSource();
+  return &store;
+}
+
+// The text of `key` in `language`'s table; empty when it has none.
+std::string PhraseText(const game::TomeLocalization& table, const std::string& key, const std::string& language) {
+  const auto phrase = table.Phrases.find(key);
+  if (phrase == table.Phrases.end()) return {};
+  const auto it = phrase->second.Translations.find(language);
+  return it == phrase->second.Translations.end() ? std::string() : it->second.Text;
+}
+
+// The keys one language's table holds.
+Keys TableKeys(const std::string& language) {
+  const game::TomeLocalization* table = Table(language);
   Keys keys;
-  for (const auto& [name, phrase] : store.Phrases)
-    if (auto it = phrase.Translations.find(language); it != phrase.Translations.end() && !it->second.Text.empty())
-      keys.insert(name);
+  if (!table) return keys;
+  for (const auto& entry : table->Phrases)
+    if (!PhraseText(*table, entry.first, language).empty()) keys.insert(entry.first);
   return keys;
 }
 
@@ -111,10 +126,28 @@ struct PhraseCoverage : ::testing::Test {
   }
 };
 
+// The keys of assets (a level "__asset__") are the localized asset table's, the others texts.
+Keys AssetKeysOf(const Keys& keys, bool assets) {
+  Keys out;
+  for (const std::string& key : keys)
+    if ((key.find(game::LocalizedAssetTable::KEY_LEVEL) != std::string::npos) == assets) out.insert(key);
+  return out;
+}
+
 TEST_F(PhraseCoverage, EnglishHoldsEveryKeyTheCodeWrites) {
-  const Keys code = CodeKeys();
+  const Keys code = AssetKeysOf(CodeKeys(), false);
   ASSERT_GT(code.size(), 250u) << "the source scan found too few keys";
   EXPECT_EQ(Missing(code, TableKeys("English")), "");
+}
+
+// Every asset key the code names has its asset in every language of the phrase tables.
+TEST_F(PhraseCoverage, EveryAssetKeyTheCodeNamesHasAnAssetInEachLanguage) {
+  const Keys assets = AssetKeysOf(CodeKeys(), true);
+  ASSERT_GE(assets.size(), 4u);
+  const game::LocalizedAssetTable& table = game::LocalizedAssetTable::ForRuntime();
+  for (const std::string& key : assets)
+    for (const char* language : {"English", "German"})
+      EXPECT_NE(table.Find(key, language), nullptr) << key << " in " << language;
 }
 
 TEST_F(PhraseCoverage, EnglishHoldsEveryKeyTheContentMakes) {
@@ -130,6 +163,19 @@ TEST_F(PhraseCoverage, EveryLevelOfTheContentShowsItsName) {
     if (level.floor >= 99) continue;  // the developers' test level
     const std::string shown = game::EnumUtils::GetLevelName(level.location, static_cast<game::DungeonFloor>(level.floor));
     EXPECT_FALSE(shown.empty() || shown.find("__") != std::string::npos) << level.scene << " shows \"" << shown << "\"";
+  }
+}
+
+// A failed purchase's message carries the store's reason as its argument: every language's text
+// has its place (a text without it drops the reason), and the reason has its own text.
+TEST_F(PhraseCoverage, APurchaseFailureNamesItsReasonInEveryLanguage) {
+  for (const char* language : {"English", "German"}) {
+    SCOPED_TRACE(language);
+    const game::TomeLocalization* table = Table(language);
+    ASSERT_NE(table, nullptr);
+    const std::string text = PhraseText(*table, "inapp__purchase_failed", language);
+    EXPECT_NE(text.find("{0}"), std::string::npos) << text;
+    EXPECT_FALSE(PhraseText(*table, "inapp__purchase_failed_reason__payment_declined", language).empty());
   }
 }
 

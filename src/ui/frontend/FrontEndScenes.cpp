@@ -10,11 +10,14 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/services/Files.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "foundation/ContentReader.h"
+#include "foundation/TomeLocalizedAssets.h"
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "online/monetization/UIBoosterDialog.h"
 #include "online/services/CrossPromoEntryView.h"
@@ -23,6 +26,7 @@
 #include "online/services/SupabaseCrossPromo.h"
 #include "engine/ui/Text.h"
 #include "platform/input/UIInputModule.h"
+#include "platform/services/AssetDelivery.h"
 #include "session/ApplicationManager.h"
 #include "types/CustomScene.h"
 #include "ui/framework/ButtonKeybinds.h"
@@ -49,6 +53,7 @@
 #include "ui/frontend/UIChooseControlsWindow.h"
 #include "ui/frontend/UILoadGameWindow.h"
 #include "ui/frontend/UINewCharacter.h"
+#include "ui/frontend/UIStartGame.h"
 
 namespace game {
 
@@ -285,6 +290,16 @@ void PlaceLoadingScreen(engine::SceneObject& canvas) {
   });
 }
 
+// The start screen: the delivery's progress in the lower middle, the failure's notice over the
+// middle of the screen.
+void PlaceStartScreen(engine::SceneObject& canvas) {
+  layout::ScreenCanvas(canvas);
+  layout::PlaceAll(canvas, {
+      {"Progress", Centred(kReferenceWidth, 830, 600, 50)},
+      {"DeliveryFailedDialog/Message", Centred(kReferenceWidth, 420, 1200, 200)},
+  });
+}
+
 }  // namespace
 
 // The popup's rows, one below the other from the list's top in their order (the hidden row they
@@ -412,6 +427,12 @@ MainMenuScript& AddMainMenu() {
   }
   AddCrossPromoPanel(canvas, menu);
   AddFeedbackDialog(canvas);
+  // The title art behind the menu, drawn for the current language.
+  engine::SceneObject& titleArt = engine::Runtime::Current().CreateObject("TitleArt");
+  titleArt.SetActive(false);
+  titleArt.AddComponent<engine::SpriteRenderer>();
+  titleArt.AddComponent<TomeLocalizedSpriteRenderer>().phraseName = TITLE_ART_ASSET;
+  titleArt.SetActive(true);
   // A long press at the top of the menu opens the log viewer where the remote switch allows it.
   AddLogOpener(Child(canvas, "LogOpener"), canvas);
   PlaceMainMenu(canvas);
@@ -479,6 +500,12 @@ UINewCharacter& AddNewCharacterScreen() {
   story.continueButton->sceneObject().SetActive(false);
   story.backButton = &Button(intro, "BackButton", story, &IntroSceneScript::BackFromStory).sceneObject();
   story.backButton->AddComponent<ButtonEscapeKeybind>();
+  // The story read aloud in the current language each time the intro shows (the clip is set as
+  // the object comes up, before the source starts it).
+  engine::SceneObject& voice = Child(intro, "StoryVoice", false);
+  voice.AddComponent<TomeLocalizedAudioSource>().phraseName = STORY_VOICE_ASSET;
+  voice.AddComponent<engine::AudioSource>().playOnAwake = true;
+  voice.SetActive(true);
   engine::SceneObject& storyText = Child(intro, "StoryText");
   storyText.AddComponent<engine::ui::Text>();
   IntroTextTyping& typing = storyText.AddComponent<IntroTextTyping>();
@@ -591,6 +618,26 @@ LoadSceneScript& AddLoadingScreen() {
   screenObject.SetActive(true);
   AddEventSystem(nullptr);
   return screen;
+}
+
+UIStartGame& AddStartScreen() {
+  // The stand-in delivery serves the packs of the game's assets unless a run's settings name
+  // another folder.
+  platform::AssetDeliveryStandIn& delivery = platform::AssetDelivery::StandIn();
+  if (delivery.packFolder.empty()) delivery.packFolder = engine::Paths::Combine(AssetsFolder(), ASSET_PACK_FOLDER);
+  engine::SceneObject& canvas = engine::Runtime::Current().CreateObject("StartCanvas");
+  engine::SceneObject& loaderObject = Child(canvas, "StartGame", false);
+  UIStartGame& loader = loaderObject.AddComponent<UIStartGame>();
+  loader.assetBundleToLoad = FRONT_END_ASSET_PACK;
+  loader.progressText = &Label(canvas, "Progress");
+  loader.progressText->alignment = engine::ui::TextAnchor::MiddleCenter;
+  engine::SceneObject& failed = Child(canvas, "DeliveryFailedDialog", false);
+  loader.failedNotice = &failed;
+  loader.failedText = &Label(failed, "Message");
+  loader.failedText->alignment = engine::ui::TextAnchor::MiddleCenter;
+  PlaceStartScreen(canvas);
+  loaderObject.SetActive(true);
+  return loader;
 }
 
 }  // namespace game

@@ -11,11 +11,19 @@ class LoadSceneScript;
 class MainMenuScript;
 class UILoadGameWindow;
 class UINewCharacter;
+class UIStartGame;
 
 MainMenuScript& AddMainMenu();
 UINewCharacter& AddNewCharacterScreen();
 UILoadGameWindow& AddLoadGameWindow();
 LoadSceneScript& AddLoadingScreen();
+// The first scene's screen: the front end's asset pack on its way (its progress), or the notice
+// that it could not be delivered.
+UIStartGame& AddStartScreen();
+
+// The asset pack that holds the front end, and the stand-in delivery's pack folder in the assets.
+inline constexpr const char* FRONT_END_ASSET_PACK = "front_end";
+inline constexpr const char* ASSET_PACK_FOLDER = "asset-packs";
 
 // The analytics event of the menu's Feedback button.
 inline constexpr const char* FEEDBACK_OPENED_EVENT = "feedback_opened";

@@ -5,7 +5,9 @@
 #include "engine/ui/Text.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/TomeLocalization.h"
+#include "foundation/TomeLocalizedAssets.h"
 #include "foundation/TomeLocalizedBehaviour.h"
+#include "engine/ui/Image.h"
 #include "ui/framework/ButtonKeybinds.h"
 #include "ui/framework/ScreenRects.h"
 #include "ui/framework/UINavigationWidgets.h"
@@ -59,7 +61,8 @@ std::string LanguageDisplayName(const std::string& language) {
 namespace {
 
 // A text that follows the current language.
-void LocalizedLabel(engine::SceneObject& parent, const char* name, const char* phrase, const char* fallback) {
+engine::SceneObject& LocalizedLabel(engine::SceneObject& parent, const char* name, const char* phrase,
+                                    const char* fallback) {
   engine::SceneObject& o = Child(parent, name, false);
   engine::ui::Text& text = o.AddComponent<engine::ui::Text>();
   text.text = fallback;
@@ -68,6 +71,7 @@ void LocalizedLabel(engine::SceneObject& parent, const char* name, const char* p
   localized.FallbackText = fallback;
   localized.phraseName = phrase;
   o.SetActive(true);
+  return o;
 }
 
 }  // namespace
@@ -114,7 +118,13 @@ LocalizationDialog& AddLocalizationDialog(engine::SceneObject& parent) {
 LocalizationDialog& AddLanguageChoice(engine::SceneObject& parent) {
   LocalizationDialog& dialog = AddLocalizationDialog(parent);
   engine::SceneObject& open = Child(parent, "LanguageButton");
-  LocalizedLabel(open, "Text", "main_menu__language", "Language");
+  engine::SceneObject& label = LocalizedLabel(open, "Text", "main_menu__language", "Language");
+  // The current language's flag beside the label, the label in the language's own lettering.
+  engine::SceneObject& flag = Child(open, "Flag", false);
+  flag.AddComponent<engine::ui::Image>();
+  flag.AddComponent<TomeLocalizedImage>().phraseName = LANGUAGE_FLAG_ASSET;
+  flag.SetActive(true);
+  label.AddComponent<TomeLocalizedTextFont>().phraseName = LANGUAGE_FONT_ASSET;
   const engine::Ref<engine::SceneObject> dialogRef(&dialog.sceneObject());
   open.AddComponent<UINavigationButton>().onClick.Add([dialogRef] { CustomUtils::Activate(dialogRef.Get()); });
   engine::SceneObject& next = Child(parent, "NextLanguageButton");

@@ -59,4 +59,10 @@ LocalizationDialog& AddLocalizationDialog(engine::SceneObject& parent);
 // "NextLanguageButton" that cycles the language. Answers the dialog.
 LocalizationDialog& AddLanguageChoice(engine::SceneObject& parent);
 
+// The per-language assets of the menu and the intro (assets/localized/assets.txt).
+inline constexpr const char* LANGUAGE_FLAG_ASSET = "main_menu__asset__language_flag";
+inline constexpr const char* LANGUAGE_FONT_ASSET = "main_menu__asset__language_font";
+inline constexpr const char* TITLE_ART_ASSET = "main_menu__asset__title_art";
+inline constexpr const char* STORY_VOICE_ASSET = "intro__asset__story_voice";
+
 }  // namespace game

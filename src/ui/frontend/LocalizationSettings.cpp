@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/services/Files.h"
+#include "foundation/ContentReader.h"
+#include "foundation/LocalizedAssetTable.h"
 
 namespace game {
 
@@ -95,6 +98,15 @@ LocalizationSettings& LocalizationSettings::CreateForPhraseTables(engine::Runtim
     }
   } else {
     engine::Log::Warning("No phrase tables in " + folder);
+  }
+  // The assets that change with the language, where the game's data has them (the start-up check
+  // has refused a broken table before the first scene).
+  if (std::filesystem::is_regular_file(engine::Paths::Combine(AssetsFolder(), LocalizedAssetTable::FILE_NAME))) {
+    try {
+      LocalizedAssetTable::ForRuntime().InstallInto(store);
+    } catch (const LocalizedAssetError& e) {
+      engine::Log::Error(e.what());
+    }
   }
   LocalizationSettings& settings = object.AddComponent<LocalizationSettings>();
   object.SetActive(true);

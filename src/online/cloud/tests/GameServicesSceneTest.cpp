@@ -59,6 +59,8 @@ struct Device {
     game::BootGame(rt);
     for (auto* network : rt.FindAll<platform::NetworkReachabilityVerifier>())
       network->SetStatus(platform::NetworkStatus::Verified);
+    // The first scene hands over to the menu once the front end's asset pack has arrived.
+    StepUntil([this] { return InScene(game::CustomScene::UI_MENU); }, 10);
   }
   void StepSeconds(float seconds) { rt.StepSeconds(seconds, kDelta); }
   void StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {

@@ -131,6 +131,35 @@ TEST(CrossPromoMenu, TheMenusPanelShowsTheTablesGameOrNothingWithTheReasonLogged
   }
 }
 
+// The banner's texts follow the language a player picks in the menu's language dialog: its header
+// and its view button's label in German, then in English again.
+TEST(CrossPromoMenu, TheBannersTextsFollowTheLanguageChosenInTheMenu) {
+  MenuWithBackend run(Answer{"one game", 200, "[" + Row("other") + "]", "Title other", nullptr});
+  run.Settle();
+  engine::SceneObject* canvas = run.f.Find("MainMenuCanvas");
+  ASSERT_NE(canvas, nullptr);
+  engine::SceneObject* banner = layout::FindPath(*canvas, "CrossPromoPanel/Banner");
+  ASSERT_TRUE(banner && banner->activeInHierarchy());
+  const engine::ui::Text* header = layout::FindPath(*banner, "Header")->GetComponent<engine::ui::Text>();
+  ASSERT_NE(header, nullptr);
+  struct Step {
+    const char* language;
+    const char* header;
+  };
+  const Step steps[] = {{"English", "You might also like..."},
+                        {"German", "Das k\u00f6nnte dir auch gefallen..."},
+                        {"English", "You might also like..."}};
+  EXPECT_EQ(header->text, steps[0].header);
+  ASSERT_TRUE(run.f.Press("LanguageButton"));
+  run.Settle();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.language);
+    ASSERT_TRUE(run.f.Press(std::string("Language ") + step.language));
+    run.Settle();
+    EXPECT_EQ(header->text, step.header);
+  }
+}
+
 // The banner's More opens the list of every game: one row a game, laid one below the other in
 // the list, each with its own thumbnail from the backend; a row opens its game's store page and
 // Close hides the list again.

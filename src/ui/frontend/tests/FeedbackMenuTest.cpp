@@ -24,6 +24,7 @@
 #include "platform/net/tests/LoopbackSmtpServer.h"
 #include "platform/scheduler/Scheduler.h"
 #include "ui/framework/UINavigationWidgets.h"
+#include "ui/framework/tests/LogOpenerPress.h"
 #include "ui/frontend/tests/FrontEndFixture.h"
 
 namespace game {
@@ -134,18 +135,7 @@ TEST(FeedbackMenu, TheButtonCountsItsOpeningsAndAPreLaunchTestDeviceHasNone) {
 // viewer's window with the run's records, only while the remote debug-console switch is on; its
 // button closes it.
 TEST(FeedbackMenu, ALongPressAtTheTopOpensTheLogWindowOnlyWithTheRemoteSwitchOn) {
-  struct Case {
-    const char* name;
-    bool switchOn;
-    float heldSeconds;
-    bool opens;
-  };
-  const Case cases[] = {
-      {"long press, switch on", true, 1.2f, true},
-      {"short press, switch on", true, 0.5f, false},
-      {"long press, switch off", false, 1.2f, false},
-  };
-  for (const Case& c : cases) {
+  for (const layout_test::LogOpenerCase& c : layout_test::kLogOpenerCases) {
     SCOPED_TRACE(c.name);
     FrontEnd f(platform::PlatformProfile::Android, false, DUNGEON_ASSETS);
     platform::RemoteConfig::StandIn().serverValues = {{"SETTINGS__DEBUG_CONSOLE_ENABLED", c.switchOn}};
@@ -159,23 +149,10 @@ TEST(FeedbackMenu, ALongPressAtTheTopOpensTheLogWindowOnlyWithTheRemoteSwitchOn)
     engine::SceneObject* window = layout::FindPath(*canvas, "LogViewerDialog");
     ASSERT_TRUE(area && window);
     EXPECT_FALSE(window->activeSelf());
-    const auto* rect = area->GetComponent<engine::ui::RectTransform>();
-    const engine::Vec2 at =
-        engine::ui::RectTransformUtility::ScreenPointOf(*rect, engine::ui::RectTransformUtility::CanvasPoint(*rect));
-    engine::ui::PointerInput& pointer = engine::ui::PointerInput::Current();
-    pointer.Down(0, at);
-    f.Frames(static_cast<int>(c.heldSeconds / frontend_test::kDelta + 0.5f));
-    pointer.Up(0, at);
-    f.Frames(1);
+    layout_test::HoldPointerOn(*area, c.heldSeconds, frontend_test::kDelta, [&f](int n) { f.Frames(n); });
     EXPECT_EQ(f.Count("ShowLoggingScript PointerDown"), 1);
     EXPECT_EQ(window->activeSelf(), c.opens);
-    if (!c.opens) continue;
-    const std::string& records = window->GetComponentInChildren<engine::ui::Text>(true)->text;
-    EXPECT_NE(records.find("ShowLoggingScript PointerDown"), std::string::npos) << records.substr(0, 400);
-    engine::SceneObject* close = layout::FindPath(*window, "CloseButton");
-    ASSERT_NE(close, nullptr);
-    close->GetComponent<UINavigationButton>()->Click();
-    EXPECT_FALSE(window->activeSelf());
+    if (c.opens) layout_test::ExpectRecordsThenClose(*window, "ShowLoggingScript PointerDown");
   }
 }
 

@@ -1,7 +1,8 @@
 // The language choice in the main menu: the dialog lists the languages the game ships, a choice
 // re-texts the shown menu at once and is kept in the preferences, a refused one changes nothing,
 // and the cycling button goes round the list. The shipped phrase tables hold the same keys with
-// the same placeholders.
+// the same placeholders. The menu's flag, lettering and title art and the intro's voice follow the
+// chosen language.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,14 +13,19 @@
 #include <sstream>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/services/Culture.h"
 #include "engine/services/Files.h"
 #include "engine/services/PreferenceStore.h"
 #include "engine/services/Text.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/TomeLocalization.h"
 #include "foundation/TomeLocalizationLoader.h"
+#include "types/CustomScene.h"
 #include "ui/frontend/LocalizationDialog.h"
+#include "ui/frontend/UINewCharacter.h"
 #include "ui/frontend/tests/FrontEndFixture.h"
 
 namespace game {
@@ -143,6 +149,58 @@ TEST(LanguageChoice, EveryShippedTableHoldsEveryKeyWithTheSamePlaceholders) {
       }
     }
   }
+}
+
+// The assets that change with the language follow the dialog's choice on the open menu and on
+// the screens after it: the button's flag and lettering, the title art behind the menu, and the
+// intro's voice.
+TEST(LanguageChoice, TheMenusFlagFontTitleArtAndTheIntrosVoiceFollowTheLanguage) {
+  Menu m;
+  auto flag = [&m] { return m.Find("Flag")->GetComponent<engine::ui::Image>()->sprite; };
+  auto font = [&m] {
+    return m.Find("LanguageButton")->transform().Find("Text")->sceneObject().GetComponent<engine::ui::Text>()->font;
+  };
+  auto art = [&m] { return m.Find("TitleArt")->GetComponent<engine::SpriteRenderer>()->sprite; };
+  struct Case {
+    const char* language;
+    const char* flag;
+    const char* font;
+    const char* art;
+  };
+  const Case cases[] = {
+      {"English", "flag_united_kingdom", "serif_latin", "title_art_english"},
+      {"German", "flag_germany", "blackletter", "title_art_german"},
+      {"English", "flag_united_kingdom", "serif_latin", "title_art_english"},
+  };
+  ASSERT_TRUE(m.Shown("Flag") && m.Shown("TitleArt"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(m.Press("LanguageButton"));
+    ASSERT_TRUE(m.Press(std::string("Language ") + c.language));
+    ASSERT_TRUE(m.Press("CloseButton"));
+    EXPECT_EQ(TomeLocalization::CurrentLanguage(), c.language);
+    ASSERT_TRUE(flag() && font() && art());
+    EXPECT_EQ(flag()->GetName(), c.flag);
+    EXPECT_EQ(font()->GetName(), c.font);
+    EXPECT_EQ(art()->GetName(), c.art);
+  }
+  // The intro, after the menu's Play, reads its story aloud in the chosen language: the hero made
+  // on the next screen as a player makes one.
+  ASSERT_TRUE(m.Press("LanguageButton"));
+  ASSERT_TRUE(m.Press("Language German"));
+  ASSERT_TRUE(m.Press("CloseButton"));
+  UINewCharacter* screen = m.OpenScene<UINewCharacter>(CustomScene::UI_NEW_CHARACTER);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(m.Shown("StoryVoice"));
+  screen->characterNameObject->text = "Fenwyn";
+  screen->OnCharacterNameInput();
+  ASSERT_TRUE(m.Press("WardenButton"));
+  ASSERT_TRUE(m.Press("CreateButton"));
+  ASSERT_GE(m.UntilShown("StoryVoice", 10), 0);
+  const engine::AudioSource* voice = m.Find("StoryVoice")->GetComponent<engine::AudioSource>();
+  ASSERT_TRUE(voice->clip);
+  EXPECT_EQ(voice->clip->GetName(), "INTRO_VOICE_GERMAN_01");
+  EXPECT_EQ(voice->playCount(), 1) << "started once as the intro shows";
 }
 
 }  // namespace

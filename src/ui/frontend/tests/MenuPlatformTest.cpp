@@ -13,6 +13,8 @@
 #include "platform/services/ApplicationInfo.h"
 #include "platform/services/AssetDelivery.h"
 #include "platform/services/RuntimePermissions.h"
+#include "session/StartupWorkCoordinator.h"
+#include "ui/frontend/FrontEndScenes.h"
 #include "ui/frontend/LoadVersionScript.h"
 #include "types/CustomScene.h"
 #include "ui/frontend/MainMenuScript.h"
@@ -119,6 +121,60 @@ TEST(AssetPackLoader, LoadsThePacksFirstSceneOnceDeliveredAndNothingWhenTheDeliv
     EXPECT_EQ(f.Count(std::string("Starting asset bundle load: ") + c.pack), 1);
     EXPECT_EQ(f.Count(c.logged), 1);
     EXPECT_EQ(delivery.confirmationsShown, c.wifi ? 1 : 0);
+  }
+}
+
+// The game's start, as every run goes: the first scene waits for the front end's pack from the
+// build's assets, with the delivery scripted as a run's settings script it.
+TEST(GameStart, TheMenuComesOnlyOutOfTheDeliveredPackAndAFailedDeliverySaysSo) {
+  struct Case {
+    const char* settings;
+    int framesBefore;  // frames after which the start screen still shows
+    const char* progressShown;
+    bool menu;
+  };
+  const Case cases[] = {
+      {"", 0, nullptr, true},
+      {"asset-packs frames = 40", 20, "Loading the game… 48%", true},
+      {"asset-packs fail = front_end", 60, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    FrontEnd f(platform::PlatformProfile::Android, false, DUNGEON_ASSETS);
+    if (*c.settings) {
+      ASSERT_EQ(platform::AssetDelivery::StandIn().Configure(c.settings), std::nullopt);
+    }
+    game::BootGame(f.rt);
+    f.Frames(1);
+    if (c.framesBefore > 0) {
+      f.Frames(c.framesBefore - 1);
+      EXPECT_EQ(f.Scene(), CustomScene::UI_START);
+    }
+    if (c.progressShown) {
+      ASSERT_TRUE(f.Shown("Progress"));
+      EXPECT_EQ(f.Find("Progress")->GetComponent<engine::ui::Text>()->text, c.progressShown);
+      // The game has not started while its pack is on the way.
+      EXPECT_TRUE(StartupWorkCoordinator::HasPending(UIStartGame::STARTUP_WORK_NAME));
+      EXPECT_FALSE(StartupWorkCoordinator::IsReady());
+    }
+    f.Frames(60);
+    EXPECT_EQ(platform::AssetDelivery::StandIn().requested, std::vector<std::string>{FRONT_END_ASSET_PACK});
+    EXPECT_FALSE(StartupWorkCoordinator::HasPending(UIStartGame::STARTUP_WORK_NAME));
+    if (c.menu) {
+      EXPECT_EQ(f.Scene(), CustomScene::UI_MENU);
+      EXPECT_TRUE(f.Shown("PlayButton"));
+      EXPECT_EQ(f.Count("Asset load finished. Starting scene: Scenes/UI_MENU.scene"), 1);
+      continue;
+    }
+    // No menu behind an empty screen: the notice names what failed, and nothing else loads.
+    EXPECT_EQ(f.Scene(), CustomScene::UI_START);
+    EXPECT_FALSE(f.Shown("PlayButton"));
+    EXPECT_FALSE(f.Shown("Progress"));
+    ASSERT_TRUE(f.Shown("DeliveryFailedDialog"));
+    EXPECT_EQ(f.Find("Message")->GetComponent<engine::ui::Text>()->text,
+              "The game's content could not be downloaded (the delivery of the asset pack front_end failed). "
+              "Check your connection and start the game again.");
+    EXPECT_EQ(f.Count("Asset load failed: the delivery of the asset pack front_end failed"), 1);
   }
 }
 

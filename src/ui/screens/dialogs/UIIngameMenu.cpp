@@ -16,6 +16,7 @@
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/monetization/MultiAdManager.h"
+#include "online/monetization/UIBoosterDialog.h"
 #include "online/services/CustomAnalyticsSender.h"
 #include "online/services/RemoteConfigManager.h"
 #include "online/services/SendEmailScript.h"
@@ -257,8 +258,8 @@ namespace {
 
 // The pause menu over the floor: the page's buttons in two columns (play on the left: resume, the
 // settings pages, the statistics, the enemies' power and the booster; leaving on the right: the
-// store, the bug report, back to the city, restart, the main menu and exit), each confirmation's
-// Cancel and Confirm side by side under its question.
+// store, the bug report, back to the city, restart, the main menu and exit), the log opener's
+// strip over them, each confirmation's Cancel and Confirm side by side under its question.
 void PlacePauseMenu(engine::SceneObject& root) {
   using layout::Box;
   constexpr float kTop = 140, kWidth = 520, kHeight = 96, kGap = 20;
@@ -280,7 +281,9 @@ void PlacePauseMenu(engine::SceneObject& root) {
   for (const char* dialog : {"ExitDialog", "MainMenuDialog", "BackToCityDialog", "RestartLevelDialog", "BoosterDialog"})
     if (engine::SceneObject* o = layout::FindPath(root, dialog))
       layout::PlaceAll(*o, {{"CancelButton", cancel}, {"ConfirmButton", confirm}});
-  layout::PlaceAll(root, {{"SendBugReportDialog/CloseButton", cancel},
+  layout::PlaceAll(root, {{"Menu/LogOpener", layout::Centred(layout::kReferenceWidth, 0, 600, kTop - kGap)},
+                          {"SendBugReportDialog/CloseButton", cancel},
+                          {"BoosterDialog/Note", layout::Centred(layout::kReferenceWidth, 380, 1200, 240)},
                           {"StatisticsDialog/CloseButton", layout::Centred(layout::kReferenceWidth, 900, 380, 100)},
                           {"EnemyPowerLevelDialog/Slider", layout::Centred(layout::kReferenceWidth, 480, 1000, 80)},
                           {"EnemyPowerLevelDialog/CancelButton", cancel},
@@ -350,6 +353,8 @@ void AddPauseMenuPages(UIIngameMenu& menu, UISwitchMenu& tabs) {
   layout::ChildWith<engine::ui::Button>(bugReport, "CloseButton").onClick.Add([bugReportRef] {
     if (engine::SceneObject* d = bugReportRef.Get()) d->SetActive(false);
   });
+  // A long press over the page's top opens the log viewer where the remote switch allows it.
+  AddLogOpener(layout::Child(page, "LogOpener"), root);
   // Each confirmation: its confirm and its cancel.
   struct Confirmation {
     engine::Ref<engine::SceneObject> UIIngameMenu::*field;
@@ -362,15 +367,30 @@ void AddPauseMenuPages(UIIngameMenu& menu, UISwitchMenu& tabs) {
       {&UIIngameMenu::backToCityDialog, "BackToCityDialog", &UIIngameMenu::BackToCity,
        &UIIngameMenu::DisableBackToCityDialog},
       {&UIIngameMenu::restartLevelDialog, "RestartLevelDialog", &UIIngameMenu::ConfirmRestartLevel,
-       &UIIngameMenu::DisableRestartLevelDialog},
-      {&UIIngameMenu::boosterDialog, "BoosterDialog", &UIIngameMenu::DisableBoosterDialog,
-       &UIIngameMenu::DisableBoosterDialog}};
+       &UIIngameMenu::DisableRestartLevelDialog}};
   for (const Confirmation& c : confirmations) {
     engine::SceneObject& dialog = window(c.name);
     menu.*c.field = &dialog;
     button(dialog, "ConfirmButton", c.confirm);
     button(dialog, "CancelButton", c.cancel);
   }
+  // The booster switch: Confirm turns it on, Cancel off; either closes it, and the page's button
+  // shows the new state.
+  engine::SceneObject& boosterObject = window("BoosterDialog");
+  menu.boosterDialog = &boosterObject;
+  UIBoosterDialog& booster = boosterObject.AddComponent<UIBoosterDialog>();
+  booster.note = &layout::ChildWith<engine::ui::Text>(boosterObject, "Note");
+  const engine::Ref<UIBoosterDialog> boosterRef(&booster);
+  const auto boosterButton = [&self, &boosterRef, &boosterObject](const char* name, void (UIBoosterDialog::*press)()) {
+    engine::ui::Button& b = layout::ChildWith<engine::ui::Button>(boosterObject, name);
+    b.onClick.Add([self, boosterRef, press] {
+      if (UIBoosterDialog* d = boosterRef.Get()) (d->*press)();
+      if (UIIngameMenu* m = self.Get()) m->RefreshBoosterButton();
+    });
+    return &b;
+  };
+  booster.buttonActivate = boosterButton("ConfirmButton", &UIBoosterDialog::Confirm);
+  booster.buttonDeactivate = boosterButton("CancelButton", &UIBoosterDialog::Cancel);
   // The notices of the exit: while an upload runs, then while the game closes.
   menu.savingToCloudDialog = &window("SavingToCloudDialog");
   menu.exitInProgressDialog = &window("ExitInProgressDialog");

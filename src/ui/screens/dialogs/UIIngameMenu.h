@@ -78,8 +78,9 @@ class UIIngameMenu : public engine::Component {
 
 // The menu's pages under its own object: the main page with its buttons (back to play, settings,
 // controls, action mapping, city, restart, main menu, exit, booster, enemy power, store,
-// statistics, bug report), each confirmation with its confirm and cancel, the statistics, the bug
-// report, the enemy power dialog and the exit's notices. `tabs` is the hub that closes the menu.
+// statistics, bug report; a strip over them opens the log viewer on a long press), each
+// confirmation with its confirm and cancel, the statistics, the bug report, the enemy power dialog
+// and the exit's notices. `tabs` is the hub that closes the menu.
 void AddPauseMenuPages(UIIngameMenu& menu, UISwitchMenu& tabs);
 
 }  // namespace game

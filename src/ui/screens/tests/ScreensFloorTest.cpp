@@ -12,13 +12,19 @@
 #include "combat/CustomSkill.h"
 #include "combat/PlayerSkills.h"
 #include "dungeon/LevelManager.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "items/CustomItemGenerator.h"
 #include "items/PlayerEquipment.h"
 #include "stats/PlayerLevel.h"
 #include "stats/PlayerStats.h"
 #include "stats/RPGConst.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/framework/TutorialHintPulse.h"
+#include "ui/framework/tests/LogOpenerPress.h"
+#include "ui/framework/UINavigationWidgets.h"
 #include "ui/frontend/UIMenuInfoPanel.h"
 #include "online/monetization/RewardedAdDialogs.h"
 #include "online/monetization/AdStandInScreen.h"
@@ -123,6 +129,82 @@ TEST(ScreensOnAFloor, TheInventoryKeyOpensTheSheetOverAPausedGameAndClosesItWith
   EXPECT_FALSE(GameManager::IsGamePaused());
   EXPECT_EQ(f.Phases("Show tab menu"), 3);  // the opening and each tab switched to
   EXPECT_EQ(f.Phases("Hide tab menu"), 1);
+}
+
+// The pause menu's log opener: a press of a second or longer over the top of the menu's page
+// opens the log viewer's window with the run's records over the paused game, only while the remote debug-console switch
+// is on; its button closes it.
+TEST(ScreensOnAFloor, ALongPressAtThePauseMenusTopOpensTheLogWindowOnlyWithTheRemoteSwitchOn) {
+  for (const layout_test::LogOpenerCase& c : layout_test::kLogOpenerCases) {
+    SCOPED_TRACE(c.name);
+    Floor f;
+    ASSERT_NE(f.NewHero(), nullptr);
+    platform::RemoteConfig::StandIn().SetApplied("SETTINGS__DEBUG_CONSOLE_ENABLED", c.switchOn);
+    RemoteConfigManager::Instance().initialized = true;  // the value above arrived
+    f.StepUntil([] { return !GameManager::IsGamePaused(); }, 500);
+    f.Press(PlayerControls::ACTION_OPEN_MENU);
+    engine::SceneObject* pause = f.rt.FindByName("PauseMenu");
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(pause->activeInHierarchy());
+    engine::SceneObject* area = layout::FindPath(*pause, "Menu/LogOpener");
+    engine::SceneObject* window = layout::FindPath(*pause, "LogViewerDialog");
+    ASSERT_TRUE(area && window);
+    ASSERT_TRUE(area->activeInHierarchy());
+    EXPECT_FALSE(window->activeSelf());
+    layout_test::HoldPointerOn(*area, c.heldSeconds, kDelta, [&f](int n) { f.rt.StepFrames(n, kDelta); });
+    EXPECT_EQ(window->activeSelf(), c.opens);
+    EXPECT_TRUE(GameManager::IsGamePaused()) << "the menu stays over the paused game";
+    // Play keeps only the program phases unless the player turned the log on.
+    if (c.opens) layout_test::ExpectRecordsThenClose(*window, "PHASE: ");
+  }
+}
+
+// The pause menu's booster switch, once the booster has been offered between floors: its button
+// opens the dialog with its note, Confirm turns the booster on and Cancel off; either closes it and
+// the button stays.
+TEST(ScreensOnAFloor, ThePauseMenusBoosterDialogSwitchesTheBoosterOnAndOff) {
+  struct Case {
+    const char* press;
+    bool activated;
+  };
+  for (const Case c : {Case{"ConfirmButton", true}, Case{"CancelButton", false}}) {
+    SCOPED_TRACE(c.press);
+    Floor f;
+    platform::RemoteConfig::StandIn().SetApplied("INTERSTITIAL_FORCED", false);
+    GamePrefs::DeleteKey("INTERSTITIAL_FORCED");
+    RemoteConfigManager::Instance().initialized = true;  // the value above arrived
+    GamePrefs::SaveBool(GamePrefKey::BOOSTER_DIALOG_OFFERED, true);
+    GamePrefs::SaveBool(GamePrefKey::BOOSTER_ACTIVATED, !c.activated);
+    ASSERT_NE(f.NewHero(), nullptr);
+    f.StepUntil([] { return !GameManager::IsGamePaused(); }, 500);
+    f.Press(PlayerControls::ACTION_OPEN_MENU);
+    engine::SceneObject* pause = f.rt.FindByName("PauseMenu");
+    ASSERT_NE(pause, nullptr);
+    engine::SceneObject* button = layout::FindPath(*pause, "Menu/BoosterButton");
+    engine::SceneObject* dialog = layout::FindPath(*pause, "BoosterDialog");
+    ASSERT_TRUE(button && dialog);
+    ASSERT_TRUE(button->activeInHierarchy()) << "offered between floors";
+    button->GetComponent<engine::ui::Button>()->Click();
+    f.rt.Step(kDelta);
+    ASSERT_TRUE(dialog->activeSelf());
+    engine::SceneObject* note = layout::FindPath(*dialog, "Note");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->activeSelf());
+    // The note, and while switched on but not in force (offline here) its line saying so.
+    const std::string& noteText = note->GetComponent<engine::ui::Text>()->text;
+    EXPECT_EQ(noteText.rfind(TomeLocalization::GetTranslationText("booster_dialog__note"), 0), 0u) << noteText;
+    EXPECT_EQ(noteText.find(TomeLocalization::GetTranslationText("booster_dialog__note_disabled")) != std::string::npos,
+              !c.activated)
+        << noteText;
+    engine::SceneObject* press = layout::FindPath(*dialog, c.press);
+    ASSERT_TRUE(press && press->activeSelf());
+    press->GetComponent<engine::ui::Button>()->Click();
+    f.rt.Step(kDelta);
+    EXPECT_EQ(GamePrefs::LoadBool(GamePrefKey::BOOSTER_ACTIVATED, !c.activated), c.activated);
+    EXPECT_FALSE(dialog->activeSelf());
+    EXPECT_TRUE(button->activeInHierarchy());
+    EXPECT_TRUE(SaveIoWorker::Flush(30000));
+  }
 }
 
 // Bought daily gems come at the next day's level start through the gem store's slot, once a day.
