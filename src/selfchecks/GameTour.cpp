@@ -125,6 +125,7 @@ const std::vector<TourStep>& TourSteps() {
       {"city after the level-complete dialog", tour::CityAfterTheLevel},
       {"quest window", tour::QuestWindow},
       {"city after the quest window", tour::CityAfterTheQuestWindow},
+      {"quest journal", tour::QuestJournal},
       {"main menu from the city", tour::MainMenuFromThePauseMenu},
       {"new hardcore character", tour::NewHardcoreCharacter},
       {"hardcore floor", tour::HardcoreFloor},

@@ -26,6 +26,7 @@
 #include "types/CustomScene.h"
 #include "types/GamePrefKey.h"
 #include "ui/frontend/UILoadGameWindow.h"
+#include "world/QuestManager.h"
 
 namespace game::tour {
 
@@ -229,6 +230,24 @@ TourOutcome QuestWindow(TourDriver& d) {
 TourOutcome CityAfterTheQuestWindow(TourDriver& d) {
   return BackToPlay(
       d, [&d] { d.Press("QuestWindow/CloseButton"); }, "QuestWindow", "the quest window");
+}
+
+TourOutcome QuestJournal(TourDriver& d) {
+  // The driver's errands take a quest from a giver (its window's Confirm), and play goes on.
+  const auto taken = [&d] {
+    return QuestManager::IsInstanceSet() && QuestManager::Instance().HasOpenQuests() && !d.Shown("QuestWindow") &&
+           !GameManager::IsGamePaused();
+  };
+  if (!PlayUntil(d, taken)) return d.RanOut("a quest taken");
+  if (TourOutcome failed = OpenPage(d, PlayerControls::ACTION_QUEST_JOURNAL, "CharacterSheet/QuestTabContent",
+                                    "the quest journal"))
+    return failed;
+  const engine::SceneObject* rows = d.Find("CharacterSheet/QuestTabContent/QuestList/Rows");
+  const std::vector<engine::Transform*> listedRows = rows ? rows->transform().children() : std::vector<engine::Transform*>{};
+  const bool listed = std::any_of(listedRows.begin(), listedRows.end(),
+                                  [](const engine::Transform* row) { return row->sceneObject().activeSelf(); });
+  if (!listed) return std::string("the quest journal lists no quest");
+  return CloseSheet(d, PlayerControls::ACTION_QUEST_JOURNAL, "the quest journal");
 }
 
 TourOutcome HardcoreFloor(TourDriver& d) {

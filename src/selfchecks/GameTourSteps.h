@@ -79,7 +79,7 @@ TourOutcome GemStoreRewardedAd(TourDriver& d);
 // The inventory key again closes the sheet and play goes on.
 TourOutcome SheetClosed(TourDriver& d);
 // The map key opens the sheet on its map; the same key closes it. (The quest journal's tab opens
-// only with a quest taken, which the first floor gives none.)
+// only with a quest taken, which the first floor gives none: the city's step shows it.)
 TourOutcome MapTab(TourDriver& d);
 // The menu key: the pause menu.
 TourOutcome PauseMenu(TourDriver& d);
@@ -103,6 +103,10 @@ TourOutcome CityAfterTheLevel(TourDriver& d);
 TourOutcome QuestWindow(TourDriver& d);
 // Its close button: the window gone, play goes on.
 TourOutcome CityAfterTheQuestWindow(TourDriver& d);
+
+// The driver's errands take a quest from a giver; the journal key opens the sheet on the quest
+// journal, which lists it, and the same key closes it.
+TourOutcome QuestJournal(TourDriver& d);
 
 // ---- A hardcore hero (GameTourGameplay.cpp) ----
 // The Warden, Create, the intro's and the loading screen's Continue: a hardcore hero's floor.
