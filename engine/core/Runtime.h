@@ -240,6 +240,21 @@ class Runtime {
   // use. For a runtime kept across independent runs, such as a fuzz target's inputs: the objects
   // that use the services are destroyed first. A service that a destructor asks for is ended too.
   void ResetServices();
+  // Ends the one service of type T now (if made); it is made anew on its next use. For a runtime
+  // kept across independent runs whose other services stay: nothing may hold on to the service.
+  template <class T>
+  void EndService() {
+    const std::size_t slot = ServiceSlot<T>();
+    if (slot >= serviceSlots_.size() || !serviceSlots_[slot]) return;
+    void* const service = serviceSlots_[slot];
+    serviceSlots_[slot] = nullptr;
+    for (auto it = serviceOrder_.begin(); it != serviceOrder_.end(); ++it) {
+      if (it->get() != service) continue;
+      std::shared_ptr<void> ending = std::move(*it);
+      serviceOrder_.erase(it);
+      return;  // `ending` goes here, after the runtime forgot it
+    }
+  }
   template <class T>
   T* FindService() const {
     const std::size_t slot = ServiceSlot<T>();

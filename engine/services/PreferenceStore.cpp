@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -251,6 +252,16 @@ void PreferenceStore::DeleteKey(const std::u16string& key) {
 void PreferenceStore::DeleteAll() {
   EnsureLoaded();
   entries_.clear();
+}
+
+PreferenceStore::Entries PreferenceStore::Snapshot() {
+  EnsureLoaded();
+  return entries_;
+}
+
+void PreferenceStore::Restore(Entries entries) {
+  EnsureLoaded();
+  entries_ = std::move(entries);
 }
 
 std::vector<std::u16string> PreferenceStore::Keys() {

@@ -71,6 +71,11 @@ class PreferenceStore {
   static std::vector<std::uint8_t> Encode(const Entries& entries);
   static std::optional<Entries> Decode(const std::vector<std::uint8_t>& bytes, std::string* reason = nullptr);
 
+  // Every entry as the store holds it now, and all of them put back at once, in memory as the
+  // setters do (Save writes the file): for a runtime kept across independent runs.
+  Entries Snapshot();
+  void Restore(Entries entries);
+
  private:
   void EnsureLoaded();
   void Load();

@@ -8,7 +8,7 @@
 namespace platform {
 
 Scheduler::Scheduler(engine::Runtime& runtime)
-    : runtime_(runtime), runner_(runtime.routines().FrameCounter()) {
+    : runtime_(runtime), runner_(runtime.routines().FrameCounter()), deliveries_(runtime.routines().FrameCounter()) {
   hookId_ = runtime_.AddPhaseHook(engine::FramePhase::SchedulerUpdate, [this] { Tick(); });
   lastSlowUpdate_ = runtime_.realtimeSinceStartup();
 }
@@ -19,6 +19,7 @@ Scheduler& Scheduler::Get() { return engine::Runtime::Current().Service<Schedule
 
 void Scheduler::Tick() {
   runner_.Tick(static_cast<int>(Segment::Update));
+  deliveries_.Tick(static_cast<int>(Segment::Update));
   double now = runtime_.realtimeSinceStartup();
   if (now - lastSlowUpdate_ >= kSlowUpdateInterval) {
     lastSlowUpdate_ = now;
@@ -38,10 +39,21 @@ engine::RoutineHandle Scheduler::RunBound(engine::Routine routine, const engine:
                              {&boundTo, tag, static_cast<int>(segment), [bound] { return bound.Get() != nullptr; }});
 }
 
-void Scheduler::Kill(const engine::RoutineHandle& handle) { Get().runner_.Stop(handle); }
+engine::RoutineHandle Scheduler::Deliver(engine::Routine routine) {
+  return Get().deliveries_.Start(std::move(routine), {nullptr, {}, static_cast<int>(Segment::Update), {}});
+}
+
+void Scheduler::Kill(const engine::RoutineHandle& handle) {
+  Scheduler& scheduler = Get();
+  scheduler.runner_.Stop(handle);
+  scheduler.deliveries_.Stop(handle);
+}
 int Scheduler::KillTag(const std::string& tag) { return Get().runner_.StopTagged(tag); }
 int Scheduler::KillAll() { return Get().runner_.StopAll(); }
-int Scheduler::Count() { return Get().runner_.Count(); }
+int Scheduler::Count() {
+  const Scheduler& scheduler = Get();
+  return scheduler.runner_.Count() + scheduler.deliveries_.Count();
+}
 
 engine::WaitFor Scheduler::WaitForSeconds(float seconds) {
   // The segment decides the clock; it is read when the wait begins.

@@ -42,7 +42,7 @@ void LeaderboardsStandIn::Deliver(LeaderboardCall call, std::function<void(bool 
     case LeaderboardDelivery::NextFrame:
       break;
   }
-  Scheduler::Run(NextFrame(run));
+  Scheduler::Deliver(NextFrame(run));
 }
 
 bool LeaderboardsStandIn::ReleaseHeld(bool onWorkerThread) {

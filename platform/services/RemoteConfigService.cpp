@@ -34,7 +34,7 @@ AsyncOp StartScripted(const AsyncScript& script, std::function<void()> onSuccess
     }
     return op;
   }
-  Scheduler::Run(EndAfter(op, script, std::move(onSuccess)));
+  Scheduler::Deliver(EndAfter(op, script, std::move(onSuccess)));
   return op;
 }
 
@@ -139,7 +139,7 @@ void RemoteConfigServiceStandIn::FetchConfigs(const UserAttributes&, const AppAt
   }
   if (script.throws) throw std::runtime_error("remote configuration request could not be sent");
   if (script.never) return;
-  Scheduler::Run(DeliverAfter(this, script.delaySeconds, script.status));
+  Scheduler::Deliver(DeliverAfter(this, script.delaySeconds, script.status));
 }
 
 void RemoteConfigServiceStandIn::DeliverCompletion(ConfigRequestStatus status) {

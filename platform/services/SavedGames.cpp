@@ -140,7 +140,7 @@ void SavedGamesStandIn::Dispatch(SavedGamesCall call, std::function<void(const S
     }});
     return;
   }
-  Scheduler::Run(DeliverLater(script.delaySeconds, [script, complete] { complete(script); }));
+  Scheduler::Deliver(DeliverLater(script.delaySeconds, [script, complete] { complete(script); }));
 }
 
 bool SavedGamesStandIn::ReleaseHeld(std::optional<std::string> error) {

@@ -188,8 +188,8 @@ PlayerCharacter& AddClassHero(engine::SceneObject& object, CharacterClass cls) {
 // The hero's camera rig: a pivot on the hero holding the view camera behind and above it. Scheme
 // eight moves the hero relative to the view and keeps the pivot's heading while the hero turns
 // under it, and offers interactions by what the view centres on; the grid schemes turn with the
-// hero.
-void AddCameraRig(PlayerCharacter& hero) {
+// hero. The view is returned.
+engine::SceneObject& AddCameraRig(PlayerCharacter& hero) {
   engine::Runtime& rt = engine::Runtime::Current();
   engine::SceneObject& rig = rt.CreateObject("CameraBack");
   rig.transform().SetParent(&hero.transform(), false);
@@ -205,6 +205,7 @@ void AddCameraRig(PlayerCharacter& hero) {
   // No wall stands between the view and the hero: the camera comes in before it.
   view.AddComponent<ProtectCameraFromWallClip>();
   hero.cameraBack = engine::Ref<engine::SceneObject>(&rig);
+  return view;
 }
 
 
@@ -217,7 +218,10 @@ PlayerCharacter& AddHero(CharacterClass characterClass) {
       characterClass == CharacterClass::RANGER ? AddClassHero<RangerCharacter, RangerSkills, RangerController>(object, characterClass)
       : characterClass == CharacterClass::MAGE ? AddClassHero<MageCharacter, MageSkills, MageController>(object, characterClass)
                                                : AddClassHero<WardenCharacter, WardenSkills, WardenController>(object, CharacterClass::WARDEN);
-  AddCameraRig(hero);
+  engine::SceneObject& view = AddCameraRig(hero);
+  // The bow's and the wand's draw zoom the view in, through its wall guard.
+  if (auto* ranged = object.GetComponent<ShootRangedAction>())
+    ranged->thirdPersonCamera = engine::Ref<engine::SceneObject>(&view);
   // Dims the level's own sun for the hero while something stands between them.
   object.AddComponent<PlayerRealtimeLightChanger>();
   return hero;

@@ -271,11 +271,15 @@ engine::Routine ShootRangedAction::ZoomCameraRoutine(float distance, float move,
   const engine::Vec3 from = camera->transform().localPosition();
   const engine::Vec3 to = from + engine::Vec3{move, 0, distance};
   for (float elapsed = 0.0f; elapsed < duration; elapsed += engine::Time::deltaTime()) {
-    if (ProtectCameraFromWallClip* guard = protectCameraScript.Get())
-      guard->zoomDistance = std::fabs(from.z + engine::Mathf::Clamp01(elapsed / duration) * (to.z - from.z));
+    ProtectCameraFromWallClip* guard = protectCameraScript.Get();
+    const float zoom = std::fabs(from.z + engine::Mathf::Clamp01(elapsed / duration) * (to.z - from.z));
+    if (guard) guard->zoomDistance = zoom;
     co_await platform::Scheduler::WaitForOneFrame();
     if (!thirdPersonCamera) co_return;
+    // The put-down came first and reset the zoom: the camera stays where the guard puts it back.
+    if (guard && guard == protectCameraScript.Get() && guard->zoomDistance != zoom) co_return;
   }
+  if (ProtectCameraFromWallClip* guard = protectCameraScript.Get()) guard->zoomDistance = std::fabs(to.z);
   thirdPersonCamera->transform().SetLocalPosition(to);
 }
 

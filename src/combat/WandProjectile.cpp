@@ -138,11 +138,13 @@ void WandProjectile::FixedUpdate() {
 
 // A bolt held up by a solid it neither strikes nor ends at (a character's solid hit box, another
 // bolt) has lost its speed and would rest there for good, piling up contacts with every bolt
-// after it: a bolt that has stopped ends its flight as at a wall.
+// after it: a bolt that has stopped ends its flight as at a wall. A bolt just released has no
+// speed yet (its launch force acts at the next physics step): it has not stopped.
 void WandProjectile::EndIfStopped() {
   engine::Rigidbody* body = rigidbodyScript.Get();
   if (flightFinished || !body || body->isKinematic()) return;
-  if (body->velocity().SqrMagnitude() < kStoppedSpeed * kStoppedSpeed) OnEnvironmentHit(nullptr);
+  const bool launching = body->GetAccumulatedForce().SqrMagnitude() > 0.0f;
+  if (!launching && body->velocity().SqrMagnitude() < kStoppedSpeed * kStoppedSpeed) OnEnvironmentHit(nullptr);
 }
 
 void WandProjectile::CheckThinWallHit() {

@@ -88,6 +88,9 @@ class AutoPlayDriver {
   bool Resting(PlayerCharacter& hero, const AutoPlayPlan& plan, const Cell* here);
   bool Rest(PlayerCharacter& hero, const AutoPlayPlan& plan);
   bool RestOnGrid(PlayerCharacter& hero, const AutoPlayPlan& plan);
+  // A hero with a bow or a wand shoots the enemy it goes for once it sees it near enough, and
+  // steps back along its way in when a melee enemy comes up to it (true while it does either).
+  bool FightFromAfar(PlayerCharacter& hero, const AutoPlayPlan& plan);
   // Holds the stick towards the world point (let go when `magnitude` is 0).
   void Steer(PlayerCharacter& hero, engine::Vec3 towards, float magnitude);
   // The chest's weapon put on through the sheet's loot tab (AutoPlayLoot.cpp); true while the
@@ -144,6 +147,15 @@ class AutoPlayDriver {
   std::int32_t restHp_ = 0;
   int restSince_ = 0;
   std::int32_t restRefusedAbove_ = std::numeric_limits<std::int32_t>::max();
+  // Fighting from afar: the frame until which the hero backs off, and the cells it came by.
+  // The damage dealt when the shots at it last hurt, and since which frame: an enemy they stop
+  // hurting (out of the scheme's aim, behind what stops a shot) is fought as before.
+  int kiteUntil_ = 0;
+  std::vector<const Cell*> cameBy_;
+  const void* shotAt_ = nullptr;
+  std::int64_t shotDamage_ = 0;
+  int shotSince_ = 0;
+  std::vector<const void*> notFromAfar_;
   std::string heldAxis_;
   int uiWait_ = 0;
   int lootAttempts_ = 0;

@@ -4,6 +4,7 @@
 // it on screen, and let go where the hero acts. Attacks and openings are taps of "Attack/Interact"
 // and the skill actions; the scheme's own targeting turns the hero to what it attacks, and a chest
 // is opened once the game offers it.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -13,6 +14,8 @@
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/Engine.h"
+#include "foundation/CustomUtils.h"
+#include "items/PlayerEquipment.h"
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoPlay.h"
@@ -50,6 +53,19 @@ constexpr int kGridRestLookFrames = 30;
 constexpr int kStuckDecisions = 120;
 constexpr float kStuckDistance = 0.5f;
 
+// A hero who fights with a bow or a wand shoots an enemy it sees this close (five cells) instead
+// of walking up to it, and backs off from one that comes nearer than this.
+constexpr float kShootRange = 10.0f;
+constexpr float kBackOffDistance = 4.0f;
+// A back-off lasts this many frames (half a second at 144 frames a second), then the hero turns
+// and shoots: a quarter of a second left the cave troll at the Mage's heels.
+constexpr int kBackOffFrames = 72;
+// The cells of the way in remembered to back off along.
+constexpr std::size_t kCameByCells = 64;
+// Shots and back-offs that take no health for this long (three seconds) give the enemy up as one
+// fought from afar.
+constexpr int kShotStallFrames = 432;
+
 engine::Vec3 Flat(engine::Vec3 v) {
   v.y = 0.0f;
   return v.SqrMagnitude() > 1e-8f ? v.Normalized() : engine::Vec3{};
@@ -65,13 +81,26 @@ const Cell* HeroCell(const PlayerCharacter& hero) {
   return hero.lastCellPosition ? hero.lastCellPosition : AutoPlayCellOf(hero);
 }
 
-// Where the enemy on the cell stands (the cell's centre without one).
-engine::Vec3 EnemyPositionOn(const Cell* cell) {
-  if (CharacterManager::IsInstanceSet())
+// The living enemy on the cell, if any.
+const EnemyCharacter* EnemyOn(const Cell* cell) {
+  if (cell && CharacterManager::IsInstanceSet())
     for (const auto& ref : CharacterManager::Instance().enemyCharacters)
       if (const EnemyCharacter* enemy = ref.Get(); enemy && enemy->isAlive && AutoPlayCellOf(*enemy) == cell)
-        return enemy->transform().position();
-  return cell->position;
+        return enemy;
+  return nullptr;
+}
+
+// Where the enemy on the cell stands (the cell's centre without one).
+engine::Vec3 EnemyPositionOn(const Cell* cell) {
+  const EnemyCharacter* enemy = EnemyOn(cell);
+  return enemy ? enemy->transform().position() : cell->position;
+}
+
+// A hero whose attack is a shot: a ranged weapon worn, and the game offers the shot.
+bool ShootsFromAfar(const PlayerCharacter& hero) {
+  const PlayerEquipment* equipment = hero.equipment.Get();
+  const PlayerController* controller = hero.Controller();
+  return equipment && equipment->rangedWeapon && !equipment->mainWeapon && controller && controller->hasRangedAttack;
 }
 
 bool Busy(const PlayerCharacter& hero) {
@@ -187,8 +216,57 @@ bool AutoPlayDriver::RestOnGrid(PlayerCharacter& hero, const AutoPlayPlan& plan)
   return true;
 }
 
+bool AutoPlayDriver::FightFromAfar(PlayerCharacter& hero, const AutoPlayPlan& plan) {
+  const Cell* here = HeroCell(hero);
+  if (here && (cameBy_.empty() || !Cell::Same(cameBy_.back(), here))) {
+    // A cell walked back onto ends the remembered way there; the way stays short.
+    for (std::size_t i = 0; i < cameBy_.size(); ++i)
+      if (Cell::Same(cameBy_[i], here)) {
+        cameBy_.resize(i);
+        break;
+      }
+    cameBy_.push_back(here);
+    if (cameBy_.size() > kCameByCells) cameBy_.erase(cameBy_.begin());
+  }
+  if (plan.goal != AutoPlayGoal::Enemy || !ShootsFromAfar(hero)) return false;
+  const EnemyCharacter* enemy = EnemyOn(plan.reached ? plan.face : plan.target);
+  if (!enemy || std::find(notFromAfar_.begin(), notFromAfar_.end(), enemy) != notFromAfar_.end()) return false;
+  const engine::Vec3 at = hero.transform().position();
+  const float distance = FlatDistance(at, enemy->transform().position());
+  const int frame = engine::Runtime::Current().frameCount();
+  // Too near: back along the way in, while there is one, then turn and shoot again.
+  if (distance < kBackOffDistance && kiteUntil_ < frame - kBackOffFrames && cameBy_.size() > 1 && !Busy(hero))
+    kiteUntil_ = frame + kBackOffFrames;
+  const bool backingOff = frame < kiteUntil_ && cameBy_.size() > 1;
+  if (!backingOff && (distance > kShootRange || !CustomUtils::CanSeeEnemy(&hero, enemy, kShootRange))) {
+    shotAt_ = nullptr;
+    return false;
+  }
+  // The stall counts from the first shot at the enemy, or the last one that hurt anything.
+  if (shotAt_ != enemy || tally_->damageDealt != shotDamage_) {
+    shotAt_ = enemy;
+    shotDamage_ = tally_->damageDealt;
+    shotSince_ = frame;
+  } else if (frame - shotSince_ > kShotStallFrames) {
+    notFromAfar_.push_back(enemy);
+    shotAt_ = nullptr;
+    kiteUntil_ = 0;
+    return false;
+  }
+  if (backingOff) {
+    Steer(hero, cameBy_[cameBy_.size() - 2]->position, 1.0f);
+    return true;
+  }
+  Steer(hero, {}, 0.0f);
+  if (wait_ > 0 || Busy(hero)) return true;
+  if (DrinkWhenLow(hero) || UseReadySkill(hero)) return true;
+  Tap(PlayerControls::ACTION_ATTACK_INTERACT);
+  return true;
+}
+
 void AutoPlayDriver::ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& plan) {
   const engine::Vec3 at = hero.transform().position();
+  if (FightFromAfar(hero, plan)) return;
   if (!plan.reached) {
     // A walk that does not move the hero (something the grid does not hold stands in the way) is
     // given up for a chest; for anything else a blow clears what breaks or opens.

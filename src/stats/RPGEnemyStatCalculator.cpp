@@ -324,10 +324,12 @@ void RPGEnemyStatCalculator::CalculateCommonEnemyTotalMoneyForWholeFloorIncludin
   if (EnumUtils::HasBossLevel(floor))
     p = RoundUp10(TruncToInt(static_cast<float>(p) * (location == CustomLocation::DUNGEON_BOSS ? 0.4f : 0.6f)));
 
+  // Only an enemy with stats carries gold: a kind the enemy content lacks stands as a bare enemy
+  // without them.
   std::vector<EnemyCharacter*> enemies;
   if (CharacterManager::IsInstanceSet())
     for (const auto& ref : CharacterManager::Instance().enemyCharacters)
-      if (EnemyCharacter* enemy = ref.Get()) enemies.push_back(enemy);
+      if (EnemyCharacter* enemy = ref.Get(); enemy && enemy->Stats()) enemies.push_back(enemy);
 
   if (location == CustomLocation::DUNGEON_BOSS) {
     auto boss = std::find_if(enemies.begin(), enemies.end(), [](EnemyCharacter* e) { return e->IsBossEnemy(); });

@@ -154,7 +154,18 @@ void ProtectCameraFromWallClip::LateUpdate() {
   const engine::Vec3 now = transform().localPosition();
   // Where the others put the camera: its place now without this guard's pull, unless someone has
   // moved it since.
-  const engine::Vec3 wanted = now == written_ ? now - pull_ : now;
+  engine::Vec3 wanted = now == written_ ? now - pull_ : now;
+  // The ranged draw's zoom: the camera follows each new zoom distance (a steady one leaves it to
+  // the others), and goes back to where it stood before once the zoom is reset.
+  if (zoomDistance > 0.0f) {
+    if (!zoomedFrom_) zoomedFrom_ = wanted;
+    if (zoomDistance != followedZoom_) wanted.z = -std::max(zoomDistance, maxZoomDistance);
+    followedZoom_ = zoomDistance;
+  } else if (zoomedFrom_) {
+    wanted = *zoomedFrom_;
+    zoomedFrom_.reset();
+    followedZoom_ = 0.0f;
+  }
   const engine::Vec3 head = rig->position() + engine::Vec3::up() * pivotLift;
   const engine::Vec3 line = rig->TransformPoint(wanted) - head;
   const float length = line.Magnitude();

@@ -111,6 +111,31 @@ TEST_F(SchedulerTest, KillAllStopsEveryRoutineButThoseStartedAfterTheKill) {
   EXPECT_EQ(Take(), (Lines{"fresh@3", "fresh@4"}));
 }
 
+// A platform service's answer is not the game's routine: the game's kills before a scene load
+// leave it running, after the game's routines of the frame; Count and Kill by handle still see it.
+TEST_F(SchedulerTest, DeliveriesOutliveTheGamesKillsAndRunAfterItsRoutines) {
+  Runtime rt;
+  RoutineHandle answer = Scheduler::Deliver(Once("answer"));
+  Scheduler::Run(Ticks("game"), Segment::Update, "level");
+  EXPECT_EQ(Scheduler::Count(), 2);
+  Take();
+  EXPECT_EQ(Scheduler::KillTag("level"), 1);
+  Scheduler::Run(Ticks("game"), Segment::Update, "level");
+  EXPECT_EQ(Scheduler::KillAll(), 1);  // the game's routine alone
+  EXPECT_TRUE(Scheduler::IsRunning(answer));
+  Scheduler::Run(Ticks("fresh"));
+  Take();
+  rt.Step(0.02f);
+  EXPECT_EQ(Take(), (Lines{"fresh@1", "answer:end"}));
+  EXPECT_FALSE(Scheduler::IsRunning(answer));
+  EXPECT_EQ(Scheduler::Count(), 1);
+
+  RoutineHandle dropped = Scheduler::Deliver(Once("dropped"));
+  Scheduler::Kill(dropped);
+  rt.Step(0.02f);
+  EXPECT_EQ(Take(), (Lines{"dropped:begin", "fresh@2"}));
+}
+
 TEST_F(SchedulerTest, BoundRoutineEndsWhenItsObjectNoLongerExistsButNotWhenItIsDeactivated) {
   Runtime rt;
   auto& o = rt.CreateObject("Bound");

@@ -100,6 +100,24 @@ TEST_F(WandTest, ABoltIsScaledFliesLevelAndEndsAtAWall) {
   EXPECT_FALSE(bolt);
 }
 
+// A bolt released between two physics steps has no speed until the next step gives it the
+// launch force. A frame without a step right after the release (at the game's 144 frames a second
+// two frames in three have none; here the game is paused for a frame) lets the bolt start before
+// that step: it still flies on and strikes the goblin ahead rather than ending in the hand.
+TEST_F(WandTest, ABoltReleasedBeforeAFrameWithoutAPhysicsStepFliesToItsTarget) {
+  Bolt();
+  ShotTarget& enemy = level.Target("Goblin", {6, 0, 12});
+  level.UseAttack(Skill::BASIC_ATTACK);
+  wand.StartShootWand();
+  ASSERT_TRUE(level.controller->bowCharged);
+  WandShootIfCharged();
+  level.rt.SetTimeScale(0.0f);
+  level.Frames(1);
+  level.rt.SetTimeScale(1.0f);
+  level.FramesUntil([&] { return !enemy.received.empty(); }, 60);
+  EXPECT_EQ(enemy.received.size(), 1u);
+}
+
 // ---- The bolt itself ----
 
 // Wins every bounce roll.

@@ -153,6 +153,9 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
   std::int64_t GetTotalOperationGemCount();
   // A copy of the ledger, loaded once from the preferences; empty when nothing is stored.
   std::vector<GemOperation> GetGemOperations();
+  // Forgets the ledger loaded from the preferences: the next use loads it again (for a caller that
+  // put the preferences back as they were).
+  void ForgetLoadedGemOperations() { _gemOpsCache.clear(); }
   // Makes a copy of the list the ledger and stores it; a missing or empty list is not stored.
   void SaveGemOperations(const std::vector<GemOperation>* gemOperations);
   std::vector<GemOperation> LoadGemOperationsFromPrefs();

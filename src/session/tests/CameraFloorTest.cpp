@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "characters/CharacterManager.h"
@@ -15,6 +17,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/ui/EventSystem.h"
+#include "items/EquipmentKinds.h"
+#include "items/PlayerEquipment.h"
 #include "engine/ui/RectTransform.h"
 #include "player/InputManager.h"
 #include "player/PlayerController.h"
@@ -22,6 +26,7 @@
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/GameData.h"
 #include "session/GamePrefs.h"
+#include "types/CharacterClass.h"
 #include "types/ControlScheme.h"
 #include "ui/framework/ControlSettingsService.h"
 #include "world/CameraBehaviours.h"
@@ -177,6 +182,69 @@ TEST(CameraFloorTest, TheViewComesInBeforeAWallBetweenItAndTheHero) {
     visit.rt.StepFrames(2, kDelta);
     EXPECT_FALSE(guard->blocked);
     EXPECT_LT((view->transform().localPosition() - rest).Magnitude(), 1e-4f) << "the view did not go back out";
+  }
+}
+
+// The bow's and the wand's draw zoom the hero's view in towards the rig, and the put-down after the
+// release takes it back to where it stood; the wand zooms under every scheme, the bow only under
+// the grid schemes (under scheme eight it keeps the view where it is).
+TEST(CameraFloorTest, ARangedDrawZoomsTheViewInAndThePutDownTakesItBack) {
+  using game::CharacterClass;
+  using game::ControlScheme;
+  struct Case {
+    CharacterClass cls;
+    ControlScheme scheme;
+    bool zooms;
+  };
+  for (const Case c : {Case{CharacterClass::MAGE, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE, true},
+                       Case{CharacterClass::MAGE, ControlScheme::BUTTONS_STRAFING_BOTTOM, true},
+                       Case{CharacterClass::RANGER, ControlScheme::BUTTONS_STRAFING_BOTTOM, true},
+                       Case{CharacterClass::RANGER, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE, false}}) {
+    SCOPED_TRACE(std::string(game::ToString(c.cls)) + " under scheme " + std::to_string(static_cast<int>(c.scheme)));
+    CameraFloor visit;
+    game::ControlSettingsService::Instance().CommitScheme(static_cast<int>(c.scheme));
+    ASSERT_TRUE(visit.Play(game::CustomLocation::DUNGEON, game::DungeonFloor::MINES_1, game::Difficulty::NORMAL, 30, c.cls));
+    game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+    engine::Camera* view = engine::Camera::main();
+    ASSERT_TRUE(hero && view && hero->equipment);
+    // The class's ranged weapon in hand (a new hero finds its first one on the tutorial floor).
+    hero->equipment->EquipItem(std::make_shared<game::CustomWeapon>(game::WeaponRecipe{
+        .type = c.cls == CharacterClass::MAGE ? game::CustomItemType::WAND : game::CustomItemType::BOW,
+        .slot = game::CustomSlotType::RANGED_WEAPON,
+        .rarity = game::CustomRarity::COMMON,
+        .minDamage = 4,
+        .maxDamage = 6}));
+    visit.rt.StepFrames(2, kDelta);
+    auto* guard = view->GetComponent<game::ProtectCameraFromWallClip>();
+    ASSERT_NE(guard, nullptr);
+    const engine::Vec3 rest = view->transform().localPosition();
+    ASSERT_LT(rest.z, -2.0f) << "the view does not stand behind the rig";
+    // Held: the draw, then the power-shot hold; the view comes in as far as the zoom takes it.
+    game::AutoTestVirtualActions::Enable();
+    game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_ATTACK_INTERACT, true);
+    bool drawn = false;
+    float nearest = -rest.z;
+    for (int i = 0; i < 60; ++i) {
+      visit.rt.Step(kDelta);
+      drawn = drawn || hero->rangedAttackStarted;
+      nearest = std::min(nearest, -view->transform().localPosition().z);
+    }
+    ASSERT_TRUE(drawn) << "the hero never drew";
+    if (c.zooms) {
+      EXPECT_NEAR(nearest, guard->maxZoomDistance, 0.05f) << "the draw did not zoom the view in";
+      EXPECT_GT(guard->maxZoomDistance, 0.0f);
+    } else {
+      // The power-shot hold's shake stirs it by a hair; the zoom would take it three units in.
+      EXPECT_GT(nearest, -rest.z - 0.5f) << "the view was zoomed in";
+    }
+    // Let go: the shot, the put-down, and the view back where it stood.
+    game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_ATTACK_INTERACT, false);
+    visit.rt.StepFrames(5, kDelta);
+    for (int i = 0; i < 200 && hero->rangedAttackStarted; ++i) visit.rt.Step(kDelta);
+    EXPECT_FALSE(hero->rangedAttackStarted) << "the put-down never ended";
+    visit.rt.StepFrames(2, kDelta);
+    EXPECT_LT((view->transform().localPosition() - rest).Magnitude(), 1e-4f) << "the view did not go back";
+    game::AutoTestVirtualActions::Disable();
   }
 }
 

@@ -81,6 +81,8 @@ bool ControlSettingsService::IsInstanceSet() {
   return slot && slot->service;
 }
 
+void ControlSettingsService::EndInstance() { engine::Runtime::Current().EndService<InstanceSlot>(); }
+
 std::unique_ptr<ControlSettingsService> ControlSettingsService::CreateDefault() {
   auto service = std::make_unique<ControlSettingsService>(std::make_shared<GamePrefsControlSettingsStorage>(),
                                                           std::make_shared<SystemSettingsClock>());

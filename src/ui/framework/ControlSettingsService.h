@@ -88,6 +88,9 @@ class ControlSettingsService {
   // The current runtime's; made with CreateDefault on first use.
   static ControlSettingsService& Instance();
   static bool IsInstanceSet();
+  // Ends the current runtime's service and upload requester; the next Instance() makes them anew
+  // from the stored settings (a runtime kept across independent runs puts its preferences back first).
+  static void EndInstance();
   static std::unique_ptr<ControlSettingsService> CreateDefault();
   // The current runtime's upload requester (a recording one until another is installed).
   static ISettingsUploadRequester& UploadRequester();

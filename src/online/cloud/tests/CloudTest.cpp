@@ -9,6 +9,7 @@
 #include "online/cloud/CloudSaveManager.h"
 #include "online/cloud/CurrentPlayerPlaceDisplay.h"
 #include "online/cloud/tests/CloudTestWorld.h"
+#include "platform/scheduler/Scheduler.h"
 #include "session/GamePrefs.h"
 #include "session/tests/SaveTestWorld.h"
 #include "types/GamePrefKey.h"
@@ -86,6 +87,27 @@ TEST(CloudUploads, ACharacterSaveLandsAsTheEncipheredJsonNamedAndDescribedByTheC
   EXPECT_EQ(*store.Data("First"), cloud_test::Device::Encrypt(save.jsonContent));
   EXPECT_EQ(store.Description("First"), "First");
   EXPECT_EQ(cloud_test::Device::Decrypt(*store.Data("First")), std::string(save.jsonContent));
+}
+
+// The game stops all its scheduled routines before it loads a scene (leaving a floor): an upload
+// whose open or write answer is still on its way lands all the same and ends, so nothing waits on
+// it and the cloud copy is there.
+TEST(CloudUploads, AnUploadInFlightLandsWhenTheGameStopsItsRoutinesForASceneLoad) {
+  for (const int framesBeforeTheStop : {0, 1}) {  // before the open's answer, before the write's
+    SCOPED_TRACE(framesBeforeTheStop);
+    cloud_test::Device device;
+    CloudSaveManager& cloud = device.cloud();
+    const GameSave save(save_test::Hero("First"));
+    cloud.SaveToCloud(save, "LEVEL_COMPLETED");
+    device.Step(framesBeforeTheStop);
+    platform::Scheduler::KillAll();
+    device.Step(2);
+    EXPECT_EQ(cloud.uploadsInFlight(), 0);
+    EXPECT_FALSE(cloud.savingInProgress);
+    const auto stored = cloud_test::Device::SavedGames().Data("First");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(cloud_test::Device::Decrypt(*stored), std::string(save.jsonContent));
+  }
 }
 
 // One flag for all character uploads, counted: it stays up while any upload is still running.

@@ -22,12 +22,12 @@ namespace scene_fuzz {
 // (frames move it on), and no preference entry (the first input finds none either). Some targets
 // read their input before it, so what ran before still counts: a target whose set-up of objects
 // is the same for every input forgets it after (fuzz_support::ForgetCoverage).
-inline engine::Runtime& Begin() {
-  engine::Runtime& rt = fuzz_support::Runtime();
+inline engine::Runtime& Begin(engine::Runtime& rt) {
   if (engine::ManualClock* clock = rt.manualClock()) clock->SetUtcTicks(engine::ManualClock::kDefaultUtcTicks);
   engine::Prefs::Store().DeleteAll();
   return rt;
 }
+inline engine::Runtime& Begin() { return Begin(fuzz_support::Runtime()); }
 
 // The end of an input: every object of its scenes (those it made and those the game made for it)
 // and every template object destroyed, then every service of the runtime (the preference store,
