@@ -137,6 +137,7 @@ const std::vector<TourStep>& TourSteps() {
       {"city after the quest window", tour::CityAfterTheQuestWindow},
       {"stat reset paid by a rewarded ad", tour::StatResetByAd},
       {"city after the stat reset", tour::CityAfterTheStatReset},
+      {"quest journal", tour::QuestJournal},
       {"main menu from the city", tour::MainMenuFromThePauseMenu},
       {"new hardcore character", tour::NewHardcoreCharacter},
       {"hardcore floor", tour::HardcoreFloor},

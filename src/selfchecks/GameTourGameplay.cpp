@@ -32,6 +32,7 @@
 #include "types/GamePrefKey.h"
 #include "ui/frontend/UILoadGameWindow.h"
 #include "ui/screens/dialogs/UICompleteLevelDialog.h"
+#include "world/QuestManager.h"
 
 namespace game::tour {
 
@@ -395,6 +396,22 @@ TourOutcome CityAfterTheStatReset(TourDriver& d) {
   if (!d.Until([&d] { return !d.Shown("CharacterSheet/CharacterTabContent/ResetStatsAdConnectionDialog"); }))
     return d.RanOut("the character tab after the reset");
   return CloseSheet(d, PlayerControls::ACTION_OPEN_INVENTORY, "the character sheet in the city");
+TourOutcome QuestJournal(TourDriver& d) {
+  // The driver's errands take a quest from a giver (its window's Confirm), and play goes on.
+  const auto taken = [&d] {
+    return QuestManager::IsInstanceSet() && QuestManager::Instance().HasOpenQuests() && !d.Shown("QuestWindow") &&
+           !GameManager::IsGamePaused();
+  };
+  if (!PlayUntil(d, taken)) return d.RanOut("a quest taken");
+  if (TourOutcome failed = OpenPage(d, PlayerControls::ACTION_QUEST_JOURNAL, "CharacterSheet/QuestTabContent",
+                                    "the quest journal"))
+    return failed;
+  const engine::SceneObject* rows = d.Find("CharacterSheet/QuestTabContent/QuestList/Rows");
+  const std::vector<engine::Transform*> listedRows = rows ? rows->transform().children() : std::vector<engine::Transform*>{};
+  const bool listed = std::any_of(listedRows.begin(), listedRows.end(),
+                                  [](const engine::Transform* row) { return row->sceneObject().activeSelf(); });
+  if (!listed) return std::string("the quest journal lists no quest");
+  return CloseSheet(d, PlayerControls::ACTION_QUEST_JOURNAL, "the quest journal");
 }
 
 TourOutcome HardcoreFloor(TourDriver& d) {

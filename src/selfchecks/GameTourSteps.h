@@ -84,7 +84,7 @@ TourOutcome GemStoreSecondPurchase(TourDriver& d);
 // The inventory key again closes the sheet and play goes on.
 TourOutcome SheetClosed(TourDriver& d);
 // The map key opens the sheet on its map; the same key closes it. (The quest journal's tab opens
-// only with a quest taken, which the first floor gives none.)
+// only with a quest taken, which the first floor gives none: the city's step shows it.)
 TourOutcome MapTab(TourDriver& d);
 // The menu key: the pause menu.
 TourOutcome PauseMenu(TourDriver& d);
@@ -117,6 +117,10 @@ TourOutcome CityAfterTheQuestWindow(TourDriver& d);
 TourOutcome StatResetByAd(TourDriver& d);
 // The connection gone, the inventory key closes the sheet and play goes on.
 TourOutcome CityAfterTheStatReset(TourDriver& d);
+
+// The driver's errands take a quest from a giver; the journal key opens the sheet on the quest
+// journal, which lists it, and the same key closes it.
+TourOutcome QuestJournal(TourDriver& d);
 
 // ---- A hardcore hero (GameTourGameplay.cpp) ----
 // The Warden, Create, the intro's and the loading screen's Continue: a hardcore hero's floor.
