@@ -396,6 +396,8 @@ TourOutcome CityAfterTheStatReset(TourDriver& d) {
   if (!d.Until([&d] { return !d.Shown("CharacterSheet/CharacterTabContent/ResetStatsAdConnectionDialog"); }))
     return d.RanOut("the character tab after the reset");
   return CloseSheet(d, PlayerControls::ACTION_OPEN_INVENTORY, "the character sheet in the city");
+}
+
 TourOutcome QuestJournal(TourDriver& d) {
   // The driver's errands take a quest from a giver (its window's Confirm), and play goes on.
   const auto taken = [&d] {
