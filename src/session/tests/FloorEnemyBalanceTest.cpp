@@ -9,6 +9,7 @@
 
 #include "characters/CharacterManager.h"
 #include "dungeon/DungeonCreator.h"
+#include "dungeon/LevelContent.h"
 #include "characters/PlayerCharacter.h"
 #include "dungeon/LevelManager.h"
 #include "enemies/EnemyCharacter.h"
@@ -23,6 +24,7 @@
 #include "stats/RPGEnemyStatCalculator.h"
 #include "types/CustomScene.h"
 #include "types/Difficulty.h"
+#include "types/EnemyId.h"
 #include "types/DungeonFloor.h"
 
 namespace {
@@ -115,12 +117,18 @@ TEST(FloorEnemyBalance, EnemiesOfEachFloorAndDifficultyTakeTheModelsHealthAndDam
   }
 }
 
-// A floor whose spawners name a kind the enemy content lacks stands a bare enemy there, one
-// without stats; the gold of the floor, spread a second after play begins, goes to the enemies
-// that have stats and to the chests, and the bare one is passed over.
+// A kind the enemy content lacks stands as a bare enemy, one without stats; the gold of the floor,
+// spread a second after play begins, goes to the enemies that have stats and to the chests, and
+// the bare one is passed over.
 TEST(FloorEnemyBalance, AKindWithoutStatsIsPassedOverWhenTheFloorsGoldIsSpread) {
   Visit visit;
   ASSERT_TRUE(visit.PlayFloor(game::DungeonFloor::ROCKY_HILLS_1, game::Difficulty::NORMAL));
+  // Every kind the game's levels name has a template now; a kind without one stands as a level
+  // file given with --assets could name it.
+  const engine::SceneObject* lacking = game::LevelContent::ForRuntime().EnemyTemplate(static_cast<int>(game::EnemyId::MIMIC));
+  ASSERT_NE(lacking, nullptr);
+  visit.rt.Instantiate(*lacking);
+  visit.rt.StepFrames(1, kDelta);
   auto bare = [] {
     int n = 0;
     for (const auto& ref : game::CharacterManager::Instance().enemyCharacters)
