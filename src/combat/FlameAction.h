@@ -2,9 +2,6 @@
 // Fire breath of a character whose attack breathes flames. Animation events start the flame and
 // land its hits; the flame keeps the heading it started with, shakes the camera while it burns
 // and goes out as soon as the breather can no longer breathe, or after a ten-second guard.
-#include <string>
-
-#include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
@@ -33,7 +30,7 @@ class FlameThrowerScript : public engine::Component {
   void OnEnable() override;
 };
 
-class FlameAction : public engine::Component, public engine::AnimationEventReceiver {
+class FlameAction : public engine::Component {
  public:
   static constexpr float kGuardSeconds = 10.0f;
 
@@ -53,8 +50,6 @@ class FlameAction : public engine::Component, public engine::AnimationEventRecei
   void FlameThrower1();
   void FlameThrower2();
   void FlameHit();
-  // The three events above, by name, from the breather's clips on the component's own object.
-  bool OnAnimationEvent(const engine::AnimationEvent& animationEvent) override;
 
   void StopFlameBreath(bool destroyEffect);
   bool CanStartFlame(const engine::SceneObject* flameTemplate) const;
@@ -70,8 +65,6 @@ class FlameAction : public engine::Component, public engine::AnimationEventRecei
  private:
   void StartFlameBreath(engine::SceneObject* flameTemplate);
   engine::Routine Guard(FlameThrowerScript* script);
-  // Counts the flames started, so that a guard knows whether its flame is still the last one.
-  int flamesStarted_ = 0;
 };
 
 }  // namespace game
