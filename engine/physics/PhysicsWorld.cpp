@@ -642,8 +642,8 @@ bool PhysicsWorld::AnySweepHitIn(RegionColliders& list, const geom::Shape& shape
   // The bounds of the shape along its whole way.
   geom::Aabb box = GrownBounds(shape, 0.0);
   const geom::D3 end = direction * std::max(0.0, maxDistance);
-  box.lo = geom::MinD(box.lo, box.lo + end);
-  box.hi = geom::MaxD(box.hi, box.hi + end);
+  box.lo = geom::MinFinite(box.lo, box.lo + end);  // a prepared way: a unit direction, a finite length
+  box.hi = geom::MaxFinite(box.hi, box.hi + end);
   const geom::AxisBox axisBox = geom::AxisBoxOf(shape);
   const bool level = direction.y == 0;
   for (std::size_t i = 0; i < list.slots.size(); ++i) {
