@@ -94,7 +94,13 @@ bool DesktopSession::BeforeFrame() {
         }
         break;
       case Kind::MouseButton:
-        input.mouse().SetPosition({e.x, e.y});
+        // A locked mouse's button comes at the hidden pointer's place, not where its motion has
+        // moved the input package's mouse: taking that place would jerk the camera there and
+        // back.
+        if (!window_->mouseLocked()) {
+          lookPosition_ = {e.x, e.y};
+          input.mouse().SetPosition({e.x, e.y});
+        }
         input.mouse().SetButton(e.code, e.down);
         if (e.down) {
           pointer.Down(-1, {e.x, e.y}, static_cast<engine::ui::PointerButton>(e.code));
