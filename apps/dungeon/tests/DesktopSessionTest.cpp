@@ -509,6 +509,16 @@ class DesktopPlayTest : public DesktopSessionTest {
     desktop->window().PushMouseButton(0, false, x, y);
     Frame();
   }
+  // A new Warden's first floor (scheme eight), loaded as the menu's Play ends; its hero once the
+  // floor is up with the camera's rig, else none.
+  game::PlayerCharacter* EnterAFloor() {
+    if (game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false)) return nullptr;
+    game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+    if (!Until([] { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; }))
+      return nullptr;
+    game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+    return hero && hero->cameraBack.Get() ? hero : nullptr;
+  }
   static constexpr int kSearchLimit = 4096;
   std::string heldKeys_;
 };
@@ -634,12 +644,8 @@ TEST_F(DesktopPlayTest, OnAFloorTheMouseLooksAndEscapeOpensAndClosesWhatIsOpen) 
   Frame();
   EXPECT_TRUE(desktop->window().cursorShown()) << "the main menu";
   EXPECT_FALSE(desktop->window().mouseLocked());
-  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false), std::nullopt);
-  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
-  ASSERT_TRUE(Until([] { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; }));
-  game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+  game::PlayerCharacter* hero = EnterAFloor();
   ASSERT_NE(hero, nullptr);
-  ASSERT_NE(hero->cameraBack.Get(), nullptr);
   for (int i = 0; i < 30; ++i) Frame();
   EXPECT_FALSE(desktop->window().cursorShown()) << "mouse look";
   EXPECT_TRUE(desktop->window().mouseLocked());
@@ -830,13 +836,7 @@ TEST_F(DesktopPlayTest, TheSavedWindowModeComesBackAfterEverySceneLoad) {
     bool city;
   };
   const Leg legs[] = {
-      {"the floor", false,
-       [] {
-         ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false),
-                   std::nullopt);
-         game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
-       },
-       false},
+      {"the floor", false, [this] { ASSERT_NE(EnterAFloor(), nullptr); }, false},
       {"the city", true, [] { game::GameManager::Instance().ReturnToCity(); }, true},
       {"the menu", true, [] { game::CustomSceneManager::LoadScene(game::CustomScene::UI_MENU); }, false},
   };
@@ -921,12 +921,8 @@ TEST_F(DesktopPlayTest, AltAndEnterSwitchBetweenAWindowAndMaximisedAndKeepTheCho
 // by frame (the button comes at the hidden pointer's place, which must not pull the camera).
 // Leaving mouse look (the pause menu) gives the cursor back.
 TEST_F(DesktopPlayTest, UnderMouseLookAHeldButtonKeepsTheCursorLockedAndTheCameraTurnsByTheMotionOnly) {
-  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false), std::nullopt);
-  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
-  ASSERT_TRUE(Until([] { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; }));
-  game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+  game::PlayerCharacter* hero = EnterAFloor();
   ASSERT_NE(hero, nullptr);
-  ASSERT_NE(hero->cameraBack.Get(), nullptr);
   for (int i = 0; i < 30; ++i) Frame();
   ASSERT_FALSE(desktop->window().cursorShown());
   ASSERT_TRUE(desktop->window().mouseLocked());
