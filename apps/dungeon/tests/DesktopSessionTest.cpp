@@ -29,6 +29,7 @@
 #include "engine/core/Transform.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
+#include "ui/frontend/CameraSensitivitySlider.h"
 #include "ui/frontend/UIResolutionScript.h"
 #include "ui/frontend/UIWindowModeScript.h"
 #include "ui/screens/GuiManager.h"
@@ -932,9 +933,10 @@ TEST_F(DesktopPlayTest, UnderMouseLookAHeldButtonKeepsTheCursorLockedAndTheCamer
     Do what;
     int frames;
   };
-  // 12 pixels a frame at 0.12 degrees a pixel.
+  // 12 pixels a frame at 0.12 degrees a pixel, doubled by the camera's sensitivity setting.
+  game::CameraSensitivitySlider::SetSensitivityMultiplier(2.0f);
   constexpr int kPixels = 12;
-  constexpr float kDegrees = kPixels * 0.12f;
+  constexpr float kDegrees = kPixels * 0.12f * 2.0f;
   const Step steps[] = {{Do::Move, 5}, {Do::Hold, 1}, {Do::Move, 10}, {Do::Release, 1}, {Do::Move, 10}};
   // The hidden pointer rests away from where the motion takes the package's mouse.
   const int restX = 100, restY = 400;
