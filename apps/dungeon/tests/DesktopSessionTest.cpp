@@ -938,8 +938,14 @@ TEST_F(DesktopPlayTest, UnderMouseLookAHeldButtonKeepsTheCursorLockedAndTheCamer
   constexpr int kPixels = 12;
   constexpr float kDegrees = kPixels * 0.12f * 2.0f;
   const Step steps[] = {{Do::Move, 5}, {Do::Hold, 1}, {Do::Move, 10}, {Do::Release, 1}, {Do::Move, 10}};
-  // The hidden pointer rests away from where the motion takes the package's mouse.
-  const int restX = 100, restY = 400;
+  // The hidden pointer rests on the hero's portrait, away from where the motion takes the
+  // package's mouse: the clicks there strike and do not open the sheet.
+  ASSERT_NE(Find("AvatarButton"), nullptr);
+  const Box portrait = BoxOf(*Find("AvatarButton")->GetComponent<engine::ui::RectTransform>(),
+                             engine::DrawnFrame::Current().height);
+  const int restX = (portrait.x0 + portrait.x1) / 2, restY = (portrait.y0 + portrait.y1) / 2;
+  game::UISwitchMenu* sheet = game::GuiManager::Instance().characterTabs.Get();
+  ASSERT_NE(sheet, nullptr);
   bool held = false;
   for (const Step& step : steps) {
     for (int f = 0; f < step.frames; ++f) {
@@ -960,6 +966,7 @@ TEST_F(DesktopPlayTest, UnderMouseLookAHeldButtonKeepsTheCursorLockedAndTheCamer
       }
       EXPECT_FALSE(desktop->window().cursorShown());
       EXPECT_TRUE(desktop->window().mouseLocked());
+      EXPECT_FALSE(sheet->IsGuiOverlayShown()) << "the hidden pointer pressed the portrait";
     }
   }
   Tap(27);
