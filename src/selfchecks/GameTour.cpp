@@ -150,6 +150,7 @@ const std::vector<TourStep>& TourSteps() {
       {"floor below the city", tour::FloorBelowTheCity},
       {"city from the pause menu", tour::CityFromThePauseMenu},
       {"gem store restore from the pause menu", tour::GemStoreRestore},
+      {"gem store next purchase's bonus", tour::GemStoreNextPurchaseBonus},
       {"exit waiting for the cloud upload", tour::ExitAfterTheUpload},
   };
   return steps;

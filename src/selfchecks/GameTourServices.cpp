@@ -14,12 +14,14 @@
 #include "foundation/CustomUtils.h"
 #include "foundation/TomeLocalization.h"
 #include "online/monetization/AdManager.h"
+#include "online/monetization/InAppPurchaseManager.h"
 #include "online/monetization/MultiAdManager.h"
 #include "platform/services/PlatformBridge.h"
 #include "platform/services/StoreClient.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/GameTourSteps.h"
 #include "session/GamePrefs.h"
+#include "stats/RPGConst.h"
 #include "types/CustomScene.h"
 #include "types/GamePrefKey.h"
 #include "ui/screens/ScreenSeams.h"
@@ -122,15 +124,35 @@ TourOutcome CityFromThePauseMenu(TourDriver& d) {
   return std::nullopt;
 }
 
-TourOutcome GemStoreRestore(TourDriver& d) {
+namespace {
+
+const std::string kStore = "CharacterSheet/InAppTabContent";
+
+// The pause menu's store button, then the gem store's page settled.
+TourOutcome GemStoreFromThePauseMenu(TourDriver& d) {
   if (TourOutcome failed = PauseMenu(d)) return failed;
-  if (!d.Press("PauseMenu/Menu/StoreButton")) return std::string("the pause menu shows no store button");
-  const std::string store = "CharacterSheet/InAppTabContent";
-  if (!d.Until([&d, &store] { return d.Shown(store + "/Products"); }))
-    return d.RanOut("the gem store from the pause menu");
+  // Right after a close of the sheet its guard keeps it shut a moment, and the menu stays.
+  for (int tries = 0; tries < 60 && !d.Shown(kStore + "/Products"); ++tries) {
+    if (!d.Press("PauseMenu/Menu/StoreButton")) return std::string("the pause menu shows no store button");
+    d.Until([&d, n = 0]() mutable { return d.Shown(kStore + "/Products") || ++n > 10; });
+  }
+  if (!d.Shown(kStore + "/Products")) return d.RanOut("the gem store from the pause menu");
   // Its controls settle in their first frame (the restore control hides itself where it is not
   // offered).
   d.Until([n = 0]() mutable { return ++n > 2; });
+  return std::nullopt;
+}
+
+// `card` chosen and Buy pressed.
+bool BuyCard(TourDriver& d, const std::string& card) {
+  return d.Press(kStore + "/Products/" + card) && d.Press(kStore + "/BuyButton");
+}
+
+}  // namespace
+
+TourOutcome GemStoreRestore(TourDriver& d) {
+  if (TourOutcome failed = GemStoreFromThePauseMenu(d)) return failed;
+  const std::string& store = kStore;
   const std::string restore = store + "/Restore/RestoreButton";
   if (!d.Shown(restore)) {
     if (CustomPlatformUtils::IsIOS()) return std::string("the gem store offers no restore on iOS");
@@ -154,6 +176,44 @@ TourOutcome GemStoreRestore(TourDriver& d) {
       CustomUtils::LogImportantProgramPhase("Tour: the purchases were restored: " + d.ShownText("ImportantInfoPanel"));
     }
   }
+  return CloseSheet(d, PlayerControls::ACTION_OPEN_INVENTORY, "the gem store");
+}
+
+// Online, once a gem pack was bought and the wallet holds 300 gems or fewer, the gem store offers
+// the next purchase's bonus when it opens: gold bought for gems down to that, the store opened again
+// from the pause menu, the offer's dialog closed, and a 1200 gems pack bought pays half as much again.
+TourOutcome GemStoreNextPurchaseBonus(TourDriver& d) {
+  if (TourOutcome failed = GemStoreFromThePauseMenu(d)) return failed;
+  if (!CustomUtils::IsOnline()) {
+    if (d.Shown(kStore + "/NextPurchaseBonusDialog")) return std::string("offline the gem store offers a bonus");
+    CustomUtils::LogImportantProgramPhase("Tour: offline, the gem store offers no next purchase's bonus");
+    return CloseSheet(d, PlayerControls::ACTION_OPEN_INVENTORY, "the gem store");
+  }
+  // Gold for gems, as a player spends them.
+  for (int i = 0; i < 200 && InAppPurchaseManager::GetCurrentGemCount() > 300; ++i) {
+    const std::int64_t gems = InAppPurchaseManager::GetCurrentGemCount();
+    if (!BuyCard(d, "GoldForGems")) return std::string("the gem store shows no gold for gems");
+    if (!d.Until([gems] { return InAppPurchaseManager::GetCurrentGemCount() < gems; }))
+      return d.RanOut("the gems paid for gold");
+  }
+  if (TourOutcome failed = CloseSheet(d, PlayerControls::ACTION_OPEN_INVENTORY, "the gem store")) return failed;
+  if (TourOutcome failed = GemStoreFromThePauseMenu(d)) return failed;
+  const std::string offer = kStore + "/NextPurchaseBonusDialog";
+  if (!d.Shown(offer)) return std::string("the gem store offers no next purchase's bonus");
+  d.Press(offer + "/CloseButton");
+  if (!d.Until([&d, &offer] { return !d.Shown(offer); })) return d.RanOut("the bonus offer's close");
+  if (!d.Shown(kStore + "/Products/NextPurchaseBonus")) return std::string("the gem store shows no bonus card");
+  const std::int64_t before = InAppPurchaseManager::GetCurrentGemCount();
+  const std::int64_t paid = 1200 + 1200 * RPGConst::NEXT_PURCHASE_BONUS_GEM_PERCENTAGE / 100;
+  if (!BuyCard(d, "Gems1200")) return std::string("the gem store shows no 1200 gems pack");
+  const std::string after = std::to_string(before + paid);
+  if (!d.Until([&d, &after] { return d.ShownText("CharacterSheet/GemPanel/GemCount") == after; }))
+    return d.RanOut("the gem count of " + after + " after the bonus (it reads " +
+                    d.ShownText("CharacterSheet/GemPanel/GemCount") + ")");
+  if (!GamePrefs::LoadBool(GamePrefKey::NEXT_PURCHASE_BONUS_USED, false))
+    return std::string("the bonus was paid but not marked used");
+  CustomUtils::LogImportantProgramPhase("Tour: the 1200 gems pack with the next purchase's bonus paid " +
+                                        std::to_string(paid) + " gems");
   return CloseSheet(d, PlayerControls::ACTION_OPEN_INVENTORY, "the gem store");
 }
 

@@ -175,6 +175,10 @@ TourOutcome CityFromThePauseMenu(TourDriver& d);
 // and says so, elsewhere the store restores by itself and no restore is offered. The inventory key
 // closes the sheet.
 TourOutcome GemStoreRestore(TourDriver& d);
+// Online, after a gem pack bought: gold for gems until the wallet holds 300 or fewer, the gem store
+// opened again offers the next purchase's bonus, and a 1200 gems pack bought with it pays half as
+// much again; offline nothing is offered.
+TourOutcome GemStoreNextPurchaseBonus(TourDriver& d);
 // The pause menu's exit and its question's Confirm: while the exit's cloud upload runs its notice
 // shows, and the game quits once the upload has landed.
 TourOutcome ExitAfterTheUpload(TourDriver& d);

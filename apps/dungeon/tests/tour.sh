@@ -25,10 +25,11 @@ grep -q 'PHASE: Consent form answered: consent' "$scratch/err" || fail "the cons
   fail "offline the gem store's purchases were not refused"
 grep -q 'Tour: no double reward offered, the plain reward only' "$scratch/err" || fail "offline a double reward was offered"
 grep -q 'Tour: offline, no ad for the reset' "$scratch/err" || fail "offline the reset's ad was not refused"
-# Offline no booster is offered, the store restores by itself (no restore button on Android), and
-# the exit has no upload to wait for.
+# Offline no booster is offered, the store restores by itself (no restore button on Android), no
+# next purchase's bonus is offered, and the exit has no upload to wait for.
 grep -q 'Tour: offline, no booster offered on the loading screen' "$scratch/err" || fail "offline a booster was offered"
 grep -q 'Tour: the store restores by itself on this platform' "$scratch/err" || fail "Android's gem store offered a restore"
+grep -q "Tour: offline, the gem store offers no next purchase's bonus" "$scratch/err" || fail "offline a bonus was offered"
 grep -q 'Tour: no upload to wait for, the game quits' "$scratch/err" || fail "offline the exit did not quit at once"
 
 # Online with the services scripted: the menu's own consent dialog (the remote switch off), the
@@ -60,6 +61,10 @@ grep -q 'Tour: the booster is on and its interstitial is on the screen' "$scratc
 grep -q "Tour: the pause menu's booster switched off" "$scratch/err" || fail "the pause menu's booster was not switched off"
 grep -q 'PHASE: Restore purchases: completed' "$scratch/err" || fail "the player's restore did not complete"
 grep -q 'Tour: the purchases were restored: ' "$scratch/err" || fail "the restore's message was not shown"
+grep -q 'PHASE: Product_1200_Gems was purchased. The user should be granted it now. ApplyNextPurchaseBonus: True' \
+  "$scratch/err" || fail "the 1200 gems pack was not bought with the next purchase's bonus"
+grep -q "Tour: the 1200 gems pack with the next purchase's bonus paid 1800 gems" "$scratch/err" ||
+  fail "the next purchase's bonus was not paid"
 grep -q 'Tour: the exit waits for the cloud upload' "$scratch/err" || fail "the exit did not wait for its upload"
 grep -q 'Tour: the game quits after its upload' "$scratch/err" || fail "the game did not quit after its upload"
 

@@ -334,9 +334,10 @@ void AddPauseMenuPages(UIIngameMenu& menu, UISwitchMenu& tabs) {
   menu.enemyPowerLevelDialog = &AddEnemyPowerLevelDialog(root).sceneObject();
   button(page, "EnemyPowerLevelButton", &UIIngameMenu::EnableEnemyPowerLevelDialog);
   menu.storeButton = &layout::Child(page, "StoreButton");
-  // The gem store takes the menu's place, so that closing the sheet goes back to play.
+  // The gem store takes the menu's place, so that closing the sheet goes back to play; right after
+  // a close of the sheet (its guard against a double press) the menu stays.
   menu.storeButton->AddComponent<engine::ui::Button>().onClick.Add([hub] {
-    if (UISwitchMenu* t = hub.Get()) {
+    if (UISwitchMenu* t = hub.Get(); t && t->CanOpenNow()) {
       t->HideIngameMenu();
       t->ShowInAppTab();
     }

@@ -157,6 +157,15 @@ TEST(ScreensOnAFloor, ThePauseMenusStoreButtonOpensTheGemStoreInTheMenusPlace) {
   EXPECT_FALSE(pause->activeSelf());
   EXPECT_FALSE(GameManager::IsGamePaused());
   EXPECT_TRUE(tabs.hud->activeSelf());
+  // Pressed again within the sheet's guard after that close, the button leaves the menu open.
+  ASSERT_FALSE(tabs.CanOpenNow());
+  f.Press(PlayerControls::ACTION_OPEN_MENU);
+  ASSERT_TRUE(pause->activeSelf());
+  store->GetComponent<engine::ui::Button>()->Click();
+  f.rt.Step(kDelta);
+  EXPECT_TRUE(pause->activeSelf());
+  EXPECT_FALSE(tabs.IsCharacterSheetShown());
+  EXPECT_TRUE(GameManager::IsGamePaused());
 }
 
 // The pause menu's log opener: a press of a second or longer over the top of the menu's page
