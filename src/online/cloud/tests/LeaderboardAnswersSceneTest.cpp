@@ -10,11 +10,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/PreferenceStore.h"
+#include "online/cloud/tests/FuzzSceneOnAFolder.h"
 #include "online/cloud/tests/fuzz/LeaderboardAnswersScene.h"
 #include "platform/services/Leaderboards.h"
 #include "session/GameData.h"
-#include "session/tests/SaveTestWorld.h"
-#include "session/tests/SessionScratch.h"
 
 namespace {
 
@@ -33,12 +32,6 @@ struct Outcome {
 // The fuzz target's scene over a fresh data folder, the game running as in the target.
 class KeptScene {
  public:
-  KeptScene() { engine::Prefs::SetGameRunning(true); }
-  ~KeptScene() {
-    scene_.End();
-    engine::Prefs::ResetGameRunning();
-  }
-
   Outcome Run(const Bytes& input) {
     Outcome outcome;
     engine::LogCapture log;
@@ -54,7 +47,7 @@ class KeptScene {
       for (const platform::LeaderboardProfile& profile : game::GameData::Instance().leaderboardCurrentUserProfiles)
         outcome.cachedProfiles.push_back(profile.id + "/" + profile.userName + "/" + profile.avatar);
       outcome.serviceCalls = platform::Leaderboards::StandIn().Calls();
-      if (leaveAnObject_) rt_.CreateObject("LeftBehind");
+      if (leaveAnObject_) world_.rt.CreateObject("LeftBehind");
       leaveAnObject_ = false;
     };
     scene_.Run(input.data(), input.size());
@@ -65,9 +58,8 @@ class KeptScene {
   void LeaveAnObject() { leaveAnObject_ = true; }
 
  private:
-  session_test::Scratch scratch_;
-  engine::Runtime rt_{save_test::OptionsFor(scratch_.path())};
-  leaderboard_answers_fuzz::Scene scene_{rt_};
+  cloud_test::FuzzSceneOnAFolder<leaderboard_answers_fuzz::Scene> world_;
+  leaderboard_answers_fuzz::Scene& scene_ = world_.scene;
   bool leaveAnObject_ = false;
 };
 
@@ -123,10 +115,7 @@ std::vector<Bytes> Inputs() {
   return inputs;
 }
 
-Outcome Alone(const Bytes& input) {
-  KeptScene scene;
-  return scene.Run(input);
-}
+Outcome Alone(const Bytes& input) { return cloud_test::Alone<KeptScene>(input); }
 
 TEST(LeaderboardAnswersScene, AnInputAfterAnotherEndsAsItEndsAlone) {
   const std::vector<Bytes> inputs = Inputs();
@@ -135,16 +124,7 @@ TEST(LeaderboardAnswersScene, AnInputAfterAnotherEndsAsItEndsAlone) {
   // The table reaches what the scene puts back: preference entries written, rows filled.
   EXPECT_GT(alone[1].preferences.size(), alone[0].preferences.size());
   EXPECT_NE(alone[1].panel, alone[0].panel);
-  for (std::size_t a = 0; a < inputs.size(); ++a) {
-    KeptScene scene;
-    (void)scene.Run(inputs[a]);
-    ASSERT_TRUE(scene.kept()) << "input " << a << " left no trace outside what is put back";
-    for (std::size_t b = 0; b < inputs.size(); ++b) {
-      SCOPED_TRACE("input " + std::to_string(b) + " after input " + std::to_string(a));
-      EXPECT_TRUE(scene.Run(inputs[b]) == alone[b]);
-      EXPECT_TRUE(scene.kept());
-    }
-  }
+  cloud_test::ExpectEachAfterEachEndsAsAlone<KeptScene>(inputs, alone);
 }
 
 // An input that left a trace outside what the scene puts back ends the scene; the next input, in a

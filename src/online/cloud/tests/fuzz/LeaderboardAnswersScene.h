@@ -28,7 +28,7 @@
 #include "online/cloud/CurrentPlayerPlaceDisplay.h"
 #include "online/cloud/LeaderboardScoreReporter.h"
 #include "online/cloud/LeaderboardUser.h"
-#include "online/cloud/tests/fuzz/KeptPreferences.h"
+#include "online/cloud/tests/fuzz/KeptScene.h"
 #include "platform/services/CrashReportBreadcrumbs.h"
 #include "platform/services/Leaderboards.h"
 #include "platform/services/MobileServices.h"
@@ -78,19 +78,14 @@ inline Answers Read(const std::uint8_t* data, std::size_t size) {
   return answers;
 }
 
-class Scene {
+class Scene : public fuzz_scene::KeptScene {
  public:
-  explicit Scene(engine::Runtime& rt) : rt_(rt) {}
-  Scene(const Scene&) = delete;
-  Scene& operator=(const Scene&) = delete;
+  using KeptScene::KeptScene;
 
   // Called when the input's run begins (after a set-up it needed) and when it is over, before
   // the scene is put back or ended (tests read its outcome there).
   std::function<void()> beforeInput;
   std::function<void(const game::BestPlayersLeaderboard& panel, const game::CurrentPlayerPlaceDisplay& own)> afterInput;
-
-  // Whether the game data of the last input is kept for the next one.
-  bool kept() const { return alive_; }
 
   void Run(const std::uint8_t* data, std::size_t size) {
     Answers answers = Read(data, size);
@@ -132,13 +127,6 @@ class Scene {
     if (!keep) End();
   }
 
-  // Ends the scene (the runtime as scene_fuzz::End leaves it).
-  void End() {
-    if (!alive_) return;
-    alive_ = false;
-    scene_fuzz::End(rt_);
-  }
-
  private:
   // Everything outside the put-back state that an input must leave as the set-up made it.
   struct Trace {
@@ -174,6 +162,8 @@ class Scene {
 
   void PutBack() {
     rt_.EndServicesAfter(setupServices_);
+    rt_.Step(0.0f);  // frees what was destroyed, as the end's own frame does
+    rt_.EndServicesAfter(setupServices_);  // whatever the frame made
     preferences_.PutBack(rt_);
     game::GameData::Instance().leaderboardCurrentUserProfiles = profiles_;
     RemovePreferenceFile();  // an input's frames may have flushed its entries
@@ -186,8 +176,6 @@ class Scene {
     std::filesystem::remove(engine::Paths::Combine(rt_.persistentDataPath(), engine::PreferenceStore::kFileName), ec);
   }
 
-  engine::Runtime& rt_;
-  bool alive_ = false;  // the game data is made
   fuzz_scene::KeptPreferences preferences_;
   std::vector<platform::LeaderboardProfile> profiles_;
   std::size_t setupServices_ = 0;

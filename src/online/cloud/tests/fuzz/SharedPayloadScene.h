@@ -20,7 +20,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/services/PreferenceStore.h"
 #include "online/cloud/CloudSaveManager.h"
-#include "online/cloud/tests/fuzz/KeptPreferences.h"
+#include "online/cloud/tests/fuzz/KeptScene.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "platform/scheduler/Scheduler.h"
 #include "platform/services/CrashReportBreadcrumbs.h"
@@ -42,18 +42,13 @@ inline bool TakesRestoreCycle(const std::vector<std::uint8_t>& bytes) {
   return hash % 8 == 0;
 }
 
-class Scene {
+class Scene : public fuzz_scene::KeptScene {
  public:
-  explicit Scene(engine::Runtime& rt) : rt_(rt) {}
-  Scene(const Scene&) = delete;
-  Scene& operator=(const Scene&) = delete;
+  using KeptScene::KeptScene;
 
   // Called when an input's run is over, before the scene is put back or ended (tests read its
   // outcome here).
   std::function<void()> afterInput;
-
-  // Whether the managers of the last input are kept for the next one.
-  bool kept() const { return alive_; }
 
   platform::ConflictStrategy Run(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::uint8_t> raw(data, data + size);
@@ -84,13 +79,6 @@ class Scene {
     }
     if (!keep) End();
     return strategy;
-  }
-
-  // Ends the scene (the runtime as scene_fuzz::End leaves it).
-  void End() {
-    if (!alive_) return;
-    alive_ = false;
-    scene_fuzz::End(rt_);
   }
 
  private:
@@ -148,9 +136,7 @@ class Scene {
     game::InAppPurchaseManager::Instance().ForgetLoadedGemOperations();
   }
 
-  engine::Runtime& rt_;
-  bool alive_ = false;     // the managers are made
-  bool keepable_ = false;  // and waking left the shared record fresh
+  bool keepable_ = false;  // waking left the shared record fresh
   fuzz_scene::KeptPreferences preferences_;
   Trace trace_;
 };

@@ -1,9 +1,9 @@
 #pragma once
-// The preferences of a fuzz scene kept from one input to the next: taken when the scene is made,
-// and put back after an input that went through the code under test alone. Every preference
-// entry, the typed preferences' run state (the keys they know, a flush asked for, the reports they
-// made) and the control settings service, made anew from the entries when an input changed its
-// stored settings.
+// What the fuzz scenes kept from one input to the next share: the scene's life on the run's one
+// runtime, and its preferences, taken when the scene is made and put back after an input that went
+// through the code under test alone (every preference entry, the typed preferences' run state: the
+// keys they know, a flush asked for, the reports they made; and the control settings service, made
+// anew from the entries when an input changed its stored settings).
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -13,6 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/services/PreferenceStore.h"
 #include "session/GamePrefs.h"
+#include "session/tests/fuzz/FuzzScene.h"
 #include "types/GamePrefKey.h"
 #include "ui/framework/ControlSettingsService.h"
 
@@ -60,6 +61,29 @@ class KeptPreferences {
   std::vector<std::pair<std::u16string, std::optional<std::u16string>>> settingsEntries_;
   std::unordered_set<std::string> knownKeys_;
   bool saveRequested_ = false;
+};
+
+// A scene on the run's runtime: made by the first input that needs it, kept while inputs
+// leave no trace outside what it puts back, ended (the runtime as scene_fuzz::End leaves it) when
+// one does.
+class KeptScene {
+ public:
+  explicit KeptScene(engine::Runtime& rt) : rt_(rt) {}
+  KeptScene(const KeptScene&) = delete;
+  KeptScene& operator=(const KeptScene&) = delete;
+
+  // Whether the scene of the last input is kept for the next one.
+  bool kept() const { return alive_; }
+
+  void End() {
+    if (!alive_) return;
+    alive_ = false;
+    scene_fuzz::End(rt_);
+  }
+
+ protected:
+  engine::Runtime& rt_;
+  bool alive_ = false;
 };
 
 }  // namespace fuzz_scene
