@@ -180,6 +180,14 @@ void Runtime::ResetServices() {
   }
 }
 
+void Runtime::EndServicesAfter(std::size_t kept) {
+  while (serviceOrder_.size() > kept) {
+    std::shared_ptr<void> ending = std::move(serviceOrder_.back());
+    serviceOrder_.pop_back();
+    std::replace(serviceSlots_.begin(), serviceSlots_.end(), ending.get(), static_cast<void*>(nullptr));
+  }  // each one ends here, after the runtime forgot it
+}
+
 Runtime& Runtime::Current() {
   if (!g_current) throw std::logic_error("no engine runtime is current");
   return *g_current;

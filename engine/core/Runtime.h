@@ -255,6 +255,13 @@ class Runtime {
       return;  // `ending` goes here, after the runtime forgot it
     }
   }
+  // How many services are made now (and each, in the order made), and the end of every service
+  // made after the first `kept` of them, newest first (those that a destructor asks for too): for
+  // a runtime kept across independent runs that keeps the services of its set-up and ends those
+  // a run made.
+  std::size_t ServiceCount() const { return serviceOrder_.size(); }
+  const void* ServiceAt(std::size_t index) const { return serviceOrder_.at(index).get(); }
+  void EndServicesAfter(std::size_t kept);
   template <class T>
   T* FindService() const {
     const std::size_t slot = ServiceSlot<T>();
