@@ -824,9 +824,33 @@ void Runtime::Bury(std::unique_ptr<SceneObject> object) {
 
 // ---- Look-ups ----------------------------------------------------------------------------
 
+// The first of FindAllWithTag's order, the walk stopping there (the main camera is looked up so
+// every frame).
 SceneObject* Runtime::FindWithTag(const std::string& tag) const {
-  auto all = FindAllWithTag(tag);
-  return all.empty() ? nullptr : all.front();
+  SceneObject* found = nullptr;
+  VisitSearchScenes([&](const detail::SceneData& scene) {
+    for (auto& root : scene.roots) {
+      root->Walk(false, [&](const SceneObject& o) {
+        if (o.tag_ == tag) found = const_cast<SceneObject*>(&o);
+        return found == nullptr;
+      });
+      if (found) return false;
+    }
+    return true;
+  });
+  return found;
+}
+
+bool Runtime::ReachedBySearch(const SceneObject& object) const {
+  // The scene first: an object of another runtime is not read any further.
+  const detail::SceneData* scene = object.scene_;
+  bool searched = scene && scene == persistent_.get();
+  for (std::size_t i = 0; !searched && scene && i < scenes_.size(); ++i)
+    searched = scenes_[i].get() == scene && scenes_[i]->loaded;
+  if (!searched) return false;
+  for (const SceneObject* o = &object; o; o = o->parent_)
+    if (!o->IsAlive() || !o->activeInHierarchy_) return false;
+  return true;
 }
 
 std::vector<SceneObject*> Runtime::FindAllWithTag(const std::string& tag) const {

@@ -147,6 +147,10 @@ class Runtime {
     return out;
   }
   SceneObject* FindWithTag(const std::string& tag) const;
+  // Whether the look-ups above reach the object: it and its parents alive and active, in a loaded
+  // scene or the persistent one (a look-up that knows its only candidate asks this instead of
+  // walking every scene).
+  bool ReachedBySearch(const SceneObject& object) const;
   std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
   SceneObject* FindByName(const std::string& name) const;  // active objects only
 
