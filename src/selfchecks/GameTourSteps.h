@@ -122,6 +122,10 @@ TourOutcome CityAfterTheStatReset(TourDriver& d);
 // journal, which lists it, and the same key closes it.
 TourOutcome QuestJournal(TourDriver& d);
 
+// In the city the pause menu's enemy power dialog: submit on its slider and the stick to the right
+// move it one level up, and Confirm changes the hero's enemy power level; Resume goes back to play.
+TourOutcome EnemyPowerChanged(TourDriver& d);
+
 // ---- A hardcore hero (GameTourGameplay.cpp) ----
 // The Warden, Create, the intro's and the loading screen's Continue: a hardcore hero's floor.
 TourOutcome HardcoreFloor(TourDriver& d);
