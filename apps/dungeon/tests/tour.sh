@@ -25,6 +25,9 @@ grep -q 'PHASE: Consent form answered: consent' "$scratch/err" || fail "the cons
   fail "offline the gem store's purchases were not refused"
 grep -q 'Tour: no double reward offered, the plain reward only' "$scratch/err" || fail "offline a double reward was offered"
 grep -q 'Tour: offline, no ad for the reset' "$scratch/err" || fail "offline the reset's ad was not refused"
+# The enemy power slider moved one level by the stick, and the dialog's confirm changed it.
+grep -q 'PHASE: Enemy power level changed from 2 to 3: [0-9]* enemies follow' "$scratch/err" ||
+  fail "the enemy power dialog did not change the level"
 
 # Online with the services scripted: the menu's own consent dialog (the remote switch off), the
 # store completing the first purchase and failing the second, a rewarded ad offered after the
