@@ -185,6 +185,29 @@ void AddBuyDialogs(UIShopList& list, engine::SceneObject& page) {
   layout::Dialog(noGold.sceneObject(), kDialogBox, {}, {"GetMoreGoldButton"});
 }
 
+// One of the gem store's timed offers under the list: its button opens its dialog, whose store
+// button leads to the gem store and whose close button hides it.
+void AddOffer(UIShopList& list, engine::SceneObject& page, const char* button, const char* dialog,
+              const char* description, void (UIShopList::*show)(), void (UIShopList::*hide)(),
+              engine::Ref<UINavigationButton>& buttonRef, engine::Ref<engine::ui::Text>& textRef,
+              engine::Ref<engine::SceneObject>& dialogRef) {
+  engine::SceneObject& buttonObject = Inactive(page, button);
+  UINavigationButton& open = buttonObject.AddComponent<UINavigationButton>();
+  buttonRef = &open;
+  textRef = &ChildWith<engine::ui::Text>(buttonObject, "Text");
+  Bind<UIShopList>(open, list, show);
+  engine::SceneObject& dialogObject = Inactive(page, dialog);
+  dialogRef = &dialogObject;
+  engine::SceneObject& text = Child(dialogObject, "Description");
+  text.AddComponent<engine::ui::Text>();
+  text.AddComponent<TomeLocalizedText>().PhraseName(description);
+  Bind<UIShopList>(ChildWith<UINavigationButton>(dialogObject, "GemStoreButton"), list, &UIShopList::ShowInAppTab);
+  Bind<UIShopList>(ChildWith<UINavigationButton>(dialogObject, "CloseButton"), list, hide);
+  layout::Place(buttonObject, {20, 672, UIShopList::kRowWidth, 80});
+  layout::Place(textRef->sceneObject(), {20, 5, UIShopList::kRowWidth - 40, 70});
+  layout::Dialog(dialogObject, kDialogBox, {"Description"}, {"GemStoreButton"});
+}
+
 }  // namespace
 
 UIShopList& AddShopList(engine::SceneObject& page) {
@@ -200,6 +223,12 @@ UIShopList& AddShopList(engine::SceneObject& page) {
   Bind<UIShopList>(ChildWith<UINavigationButton>(page, "RefreshButton"), list, &UIShopList::DialogRefreshListShow);
   Bind<UIShopList>(ChildWith<UINavigationButton>(page, "PriceToggle"), list, &UIShopList::ToggleMoneyGemPrices);
   AddBuyDialogs(list, page);
+  AddOffer(list, page, "StarterPackButton", "StarterPackDialog", "main__tabs__shop__starter_pack_dialog",
+           &UIShopList::ShowStarterPackDialog, &UIShopList::HideStarterPackDialog, list.starterPackButton,
+           list.starterPackButtonText, list.starterPackDialog);
+  AddOffer(list, page, "NextPurchaseButton", "NextPurchaseBonusDialog", "main__tabs__shop__next_purchase_bonus_dialog",
+           &UIShopList::ShowNextPurchaseBonusDialog, &UIShopList::HideNextPurchaseBonusDialog, list.nextPurchaseButton,
+           list.nextPurchaseButtonText, list.nextPurchaseBonusDialog);
   // The picked item's description on the right, the buy button under it, then the refresh and the
   // gold-or-gems switch side by side.
   layout::PlaceAll(page, {{"Description", {680, 20, 580, 440}},
