@@ -141,7 +141,7 @@ void AutoPlayDriver::TickSchemeEight(PlayerCharacter& hero) {
   }
   thinkIn_ = kFramesBetweenDecisions;
   AutoPlayPlan plan;
-  if (!PlanAutoPlayGoal(const_cast<Cell*>(HeroCell(hero)), plan, unopenedChests_)) {
+  if (!PlanAutoPlayGoal(const_cast<Cell*>(HeroCell(hero)), plan, unopenedChests_, true)) {
     Steer(hero, {}, 0.0f);
     return;
   }
@@ -184,8 +184,11 @@ bool AutoPlayDriver::Rest(PlayerCharacter& hero, const AutoPlayPlan& plan) {
   const int frame = engine::Runtime::Current().frameCount();
   DataModel* grid = DataModel::InstanceIfSet();
   if (grid && !Cell::Same(here, restHome_)) {
-    const CardinalSearch::Path& path =
-        grid->FindPath(const_cast<Cell*>(here), const_cast<Cell*>(restHome_), true, kRestSearchLimit);
+    // Home along the links of free movement where they lead there, as every walk of the hero.
+    Cell* from = const_cast<Cell*>(here);
+    const CardinalSearch::Path* walk = &AutoPlayFindWalk(*grid, from, restHome_, true, kRestSearchLimit);
+    if (walk->empty()) walk = &AutoPlayFindWalk(*grid, from, restHome_, false, kRestSearchLimit);
+    const CardinalSearch::Path& path = *walk;
     if (!path.empty()) {
       std::size_t next = 0;
       const engine::Vec3 at = hero.transform().position();
