@@ -1,7 +1,7 @@
-// A hero moving freely (scheme eight) is walked by the driver along the steps the grid links for a
-// free body: the cells beside a wall that juts out are the grid's, yet a body does not fit there,
-// and a walk through them would push the hero into the wall for good. The grid schemes' hero,
-// which steps from centre to centre, keeps the plain walk.
+// A hero moving freely (scheme eight) whose walk has stuck is walked by the driver along the steps
+// the grid links for a free body: the cells beside a wall that juts out are the grid's, yet a body
+// does not fit there, and a walk through them would push the hero into the wall for good. The
+// plain walk, which a grid hero steps from centre to centre, goes through them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
