@@ -325,7 +325,29 @@ void UILoadGameWindow::BindRow(UILoadGameRow& row, const SaveHeaderDTO& header) 
     CustomUtils::Deactivate(row.selectionBorder.Get());
 }
 
+// Beside the back and bottom buttons' links, the list is a column of rows with each row's delete
+// button to its right, its end leading down to Load: the engine's automatic navigation names no
+// neighbour, so a gamepad or keyboard player reaches a row and its delete button only by these.
 void UILoadGameWindow::LinkNavigation() {
+  for (std::size_t i = 0; i < active_.size(); ++i) {
+    UILoadGameRow* row = active_[i].Get();
+    if (!row) continue;
+    UILoadGameRow* above = i > 0 ? active_[i - 1].Get() : nullptr;
+    UILoadGameRow* below = i + 1 < active_.size() ? active_[i + 1].Get() : nullptr;
+    auto* remove = dynamic_cast<UINavigationButton*>(row->deleteButton.Get());
+    row->Clear();
+    if (above) row->AddUpSelectable(above, false);
+    if (below) row->AddDownSelectable(below, false);
+    else if (UINavigationButton* load = loadButton.Get()) row->AddDownSelectable(load, false);
+    if (remove) {
+      row->AddRightSelectable(remove, false);
+      remove->Clear();
+      remove->AddLeftSelectable(row, false);
+      if (above && above->deleteButton) remove->AddUpSelectable(above->deleteButton.Get(), false);
+      if (below && below->deleteButton) remove->AddDownSelectable(below->deleteButton.Get(), false);
+      else if (UINavigationButton* load = loadButton.Get()) remove->AddDownSelectable(load, false);
+    }
+  }
   if (UINavigationButton* back = backButton.Get()) {
     back->ClearDownSelectables();
     back->ClearLeftSelectables();

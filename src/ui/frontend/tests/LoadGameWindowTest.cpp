@@ -236,5 +236,69 @@ TEST(LoadGameWindow, WithAGamepadTheDeleteQuestionTakesTheFocusToNoAndGivesItBac
   EXPECT_EQ(events.currentSelectedGameObject()->GetName(), "LoadButton");
 }
 
+// A gamepad player walks the laid-out window with the stick: from Load up the column of rows,
+// right to a row's delete button, down the delete buttons back to Load; in the question left to
+// Yes and right to No; No keeps the hero, Yes sets it aside.
+TEST(LoadGameWindow, AGamepadWalksToARowsDeleteButtonAndBetweenTheQuestionsAnswers) {
+  LoadWindow w;
+  const std::string older = w.WriteSave("Old_1_4_1_3_24_2_0.save", 100);
+  w.WriteSave("New_2_9_1_5_24_2_0.save", 10);
+  w.Open();
+  platform::InputSystem::Get().ConnectJoystick("Pad");
+  w.Frames(2);
+  GameData::State().lastActiveControllerType = platform::ControllerType::Joystick;
+  engine::ui::EventSystem& events = *engine::ui::EventSystem::current();
+  const auto focused = [&events] {
+    const engine::SceneObject* o = events.currentSelectedGameObject();
+    if (!o) return std::string("-");
+    const engine::SceneObject* parent = o->parentObject();
+    const auto* row = o->GetComponent<UILoadGameRow>();
+    if (!row && parent) row = parent->GetComponent<UILoadGameRow>();
+    if (!row) return o->GetName();
+    return row->characterName->text + (o == &row->sceneObject() ? "" : "/" + o->GetName());
+  };
+  const auto push = [&w](const char* axis, float value) {
+    AutoTestVirtualActions::SetAxis(axis, value);
+    w.Frames(1);
+    AutoTestVirtualActions::SetAxis(axis, 0);
+    w.Frames(1);
+  };
+  events.SetSelectedGameObject(&w.window->loadButton->sceneObject());
+  struct Push {
+    const char* axis;
+    float value;
+    const char* focused;
+  };
+  const char* up = PlayerControls::ACTION_UI_VERTICAL;
+  const char* across = PlayerControls::ACTION_UI_HORIZONTAL;
+  const Push walk[] = {{up, 1, "Old"},  {up, 1, "New"},  {across, 1, "New/DeleteButton"}, {up, -1, "Old/DeleteButton"},
+                       {up, -1, "LoadButton"}, {up, 1, "Old"}, {across, 1, "Old/DeleteButton"}, {across, -1, "Old"},
+                       {across, 1, "Old/DeleteButton"}};
+  for (const Push& p : walk) {
+    push(p.axis, p.value);
+    EXPECT_EQ(focused(), p.focused) << p.axis << " " << p.value;
+  }
+  // Submit on the delete button asks about its own row's hero, focus on No.
+  w.Action(PlayerControls::ACTION_UI_SUBMIT);
+  ASSERT_TRUE(w.Shown("DeleteDialog"));
+  EXPECT_EQ(w.Selected(), "Old");
+  EXPECT_EQ(focused(), "NoButton");
+  for (const Push& p : {Push{across, -1, "YesButton"}, Push{across, 1, "NoButton"}, Push{up, 1, "NoButton"}}) {
+    push(p.axis, p.value);
+    EXPECT_EQ(focused(), p.focused) << p.axis << " " << p.value;
+  }
+  w.Action(PlayerControls::ACTION_UI_SUBMIT);
+  EXPECT_FALSE(w.Shown("DeleteDialog"));
+  EXPECT_TRUE(std::filesystem::exists(older));
+  EXPECT_EQ(focused(), "Old/DeleteButton");
+  w.Action(PlayerControls::ACTION_UI_SUBMIT);
+  push(across, -1);
+  ASSERT_EQ(focused(), "YesButton");
+  w.Action(PlayerControls::ACTION_UI_SUBMIT);
+  w.Frames(3);
+  EXPECT_FALSE(std::filesystem::exists(older));
+  EXPECT_EQ(w.Names(), (std::vector<std::string>{"New"}));
+}
+
 }  // namespace
 }  // namespace game
