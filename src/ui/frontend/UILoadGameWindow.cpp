@@ -17,6 +17,7 @@
 #include "session/GameData.h"
 #include "session/GameSave.h"
 #include "session/HeadlessSession.h"
+#include "session/SaveIoWorker.h"
 #include "types/CustomConstants.h"
 #include "types/Difficulty.h"
 #include "ui/framework/ScreenRects.h"
@@ -412,6 +413,11 @@ void UILoadGameWindow::ConfirmDelete() {
     const std::string to = engine::Paths::Combine(engine::Paths::GetDirectoryName(from),
                                                   engine::Paths::GetFileNameWithoutExtension(from) +
                                                       std::string(CustomConstants::DELETED_SAVE_SUFFIX));
+    // The hero's queued saves land first: one committing after the move would bring the save
+    // back beside the set-aside one, and a move in the middle of a commit fails its check.
+    if (!SaveIoWorker::Flush(SaveIoWorker::kExitDrainTimeoutMs))
+      engine::Log::Error("Delete: queued saves still pending after " +
+                         std::to_string(SaveIoWorker::kExitDrainTimeoutMs) + " ms");
     engine::Log::Info("DELETE SAVE (rename): " + from + " to: " + to);
     bool setAside = false;
     try {

@@ -2,7 +2,11 @@
 // selected, Load filling the game data, Delete setting the save aside and rebuilding the list.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "engine/ui/EventSystem.h"
 #include "online/cloud/CloudSaveManager.h"
@@ -12,6 +16,7 @@
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
 #include "session/GameSave.h"
+#include "session/SaveIoWorker.h"
 #include "session/tests/SaveTestWorld.h"
 #include "platform/services/MobileServices.h"
 #include "platform/services/SavedGames.h"
@@ -93,6 +98,30 @@ TEST(LoadGameWindow, DeleteSetsOnlyTheSaveAsideAndRebuildsWithTheNewNewestSelect
   EXPECT_EQ(w.Selected(), "Mid");
   EXPECT_FALSE(w.Shown("DeleteDialog"));
   EXPECT_EQ(w.Count("Character deleted"), 1);
+}
+
+// A save of the hero still queued when it is deleted lands before the move: it is the save set
+// aside, and it does not come back as a save beside it.
+TEST(LoadGameWindow, DeleteWaitsForTheHerosQueuedSaveBeforeSettingItAside) {
+  LoadWindow w;
+  const std::string save = w.WriteSave("New_2_9_1_5_24_2_0.save", 10);
+  w.Open();
+  ASSERT_EQ(w.Selected(), "New");
+  // The writer is busy when the save is queued, so the write still waits when Yes is pressed.
+  SaveIoWorker::Enqueue({.work = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }, .tag = "busy"});
+  const SaveIoWorker::RequestState state =
+      SaveIoWorker::Enqueue({.targetFilePath = save, .text = "newer save", .tag = "player-save-New"});
+  ASSERT_NE(state, nullptr);
+  w.window->Delete();
+  ASSERT_TRUE(w.Press("YesButton"));
+  ASSERT_TRUE(SaveIoWorker::Flush(5000));
+  w.Frames(3);
+  EXPECT_TRUE(state->Succeeded());
+  EXPECT_FALSE(std::filesystem::exists(save)) << "the queued save came back after the delete";
+  EXPECT_FALSE(std::filesystem::exists(save + ".bak"));
+  std::ifstream setAside(w.Saves() + "/New_2_9_1_5_24_2_0.deleted");
+  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(setAside), {}).ends_with("newer save"));
+  EXPECT_TRUE(w.Names().empty());
 }
 
 // A row's load fields, and the boss location on a floor without a boss room loaded as a dungeon.
