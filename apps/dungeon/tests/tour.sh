@@ -35,6 +35,14 @@ grep -q 'Tour: no upload to wait for, the game quits' "$scratch/err" || fail "of
 grep -q 'PHASE: Enemy power level changed from 2 to 3: [0-9]* enemies follow' "$scratch/err" ||
   fail "the enemy power dialog did not change the level"
 
+# In the load window a throwaway hero's delete was cancelled once, then confirmed: its save set
+# aside, its backups kept.
+grep -q 'Tour: the delete question cancelled, ".*" stays' "$scratch/err" || fail "the delete question was not cancelled"
+grep -q 'DELETE SAVE (rename): .*\.save to: .*\.deleted$' "$scratch/err" || fail "no save was set aside by a delete"
+grep -q 'PHASE: Character deleted' "$scratch/err" || fail "the load window deleted no hero"
+grep -q 'Tour: ".*" deleted, its save set aside and its [0-9]* backups kept' "$scratch/err" ||
+  fail "the deleted hero's save or backups were not as the delete leaves them"
+
 # Online with the services scripted: the menu's own consent dialog (the remote switch off), the
 # store completing the first purchase and failing the second, a rewarded ad offered after the
 # tutorial floor, the booster offered on the first loading screen (forced interstitials off), the
@@ -68,6 +76,9 @@ grep -q 'PHASE: Product_1200_Gems was purchased. The user should be granted it n
   "$scratch/err" || fail "the 1200 gems pack was not bought with the next purchase's bonus"
 grep -q "Tour: the 1200 gems pack with the next purchase's bonus paid 1800 gems" "$scratch/err" ||
   fail "the next purchase's bonus was not paid"
+deleted=$(sed -n 's/.*Tour: "\(.*\)" deleted, its save set aside.*/\1/p' "$scratch/err" | head -n 1)
+[ -n "$deleted" ] && grep -q "PHASE: DELETING cloud save: $deleted " "$scratch/err" ||
+  fail "the load window's delete did not remove the hero's cloud copy"
 grep -q 'Tour: the exit waits for the cloud upload' "$scratch/err" || fail "the exit did not wait for its upload"
 grep -q 'Tour: the game quits after its upload' "$scratch/err" || fail "the game did not quit after its upload"
 
