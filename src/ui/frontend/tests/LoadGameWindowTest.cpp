@@ -48,6 +48,13 @@ struct LoadWindow : FrontEnd {
     AutoTestVirtualActions::SetButton(action, false);
     Frames(1);
   }
+  // A gamepad plugged in and last used: the window's focus follows the stick.
+  engine::ui::EventSystem& PlugInGamepad() {
+    platform::InputSystem::Get().ConnectJoystick("Pad");
+    Frames(2);
+    GameData::State().lastActiveControllerType = platform::ControllerType::Joystick;
+    return *engine::ui::EventSystem::current();
+  }
   std::string Selected() const {
     return window->lastSelectedRow ? window->lastSelectedRow->characterName->text : std::string("-");
   }
@@ -248,10 +255,7 @@ TEST(LoadGameWindow, WithAGamepadTheDeleteQuestionTakesTheFocusToNoAndGivesItBac
   LoadWindow w;
   w.WriteSave("New_2_9_1_5_24_2_0.save", 10);
   w.Open();
-  platform::InputSystem::Get().ConnectJoystick("Pad");
-  w.Frames(2);
-  GameData::State().lastActiveControllerType = platform::ControllerType::Joystick;
-  engine::ui::EventSystem& events = *engine::ui::EventSystem::current();
+  engine::ui::EventSystem& events = w.PlugInGamepad();
   events.SetSelectedGameObject(&w.window->loadButton->sceneObject());
   w.window->Delete();
   w.Frames(1);
@@ -273,10 +277,7 @@ TEST(LoadGameWindow, AGamepadWalksToARowsDeleteButtonAndBetweenTheQuestionsAnswe
   const std::string older = w.WriteSave("Old_1_4_1_3_24_2_0.save", 100);
   w.WriteSave("New_2_9_1_5_24_2_0.save", 10);
   w.Open();
-  platform::InputSystem::Get().ConnectJoystick("Pad");
-  w.Frames(2);
-  GameData::State().lastActiveControllerType = platform::ControllerType::Joystick;
-  engine::ui::EventSystem& events = *engine::ui::EventSystem::current();
+  engine::ui::EventSystem& events = w.PlugInGamepad();
   const auto focused = [&events] {
     const engine::SceneObject* o = events.currentSelectedGameObject();
     if (!o) return std::string("-");
