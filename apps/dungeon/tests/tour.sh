@@ -79,6 +79,10 @@ grep -q "Tour: the 1200 gems pack with the next purchase's bonus paid 1800 gems"
 deleted=$(sed -n 's/.*Tour: "\(.*\)" deleted, its save set aside.*/\1/p' "$scratch/err" | head -n 1)
 [ -n "$deleted" ] && grep -q "PHASE: DELETING cloud save: $deleted " "$scratch/err" ||
   fail "the load window's delete did not remove the hero's cloud copy"
+# The copy stays gone although the hero's upload from the main menu was still running (the cloud
+# folder names each saved game by its name's bytes in hexadecimal).
+[ ! -e "$scratch/cloud/$(printf '%s' "$deleted" | od -An -tx1 | tr -d ' \n').data" ] ||
+  fail "the deleted hero's cloud copy came back with its upload"
 grep -q 'Tour: the exit waits for the cloud upload' "$scratch/err" || fail "the exit did not wait for its upload"
 grep -q 'Tour: the game quits after its upload' "$scratch/err" || fail "the game did not quit after its upload"
 
