@@ -23,6 +23,7 @@
 #include "types/ScopedConstantOverride.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoTestVirtualActions.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/frontend/UIMenuInfoPanel.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/inventory/InventoryWindowLayout.h"
@@ -806,6 +807,7 @@ class BagUnlock : public InventoryWindow {
   void Gems(std::int64_t count) { store.SetCurrentGemCount(count); }
 };
 
+// A player's unlock: a touch on the locked position, its price and the dialog's buy button.
 TEST_F(BagUnlock, UnlockingCostsItsGemsAndGeneratesABag) {
   Gems(200);
   Open();
@@ -813,7 +815,11 @@ TEST_F(BagUnlock, UnlockingCostsItsGemsAndGeneratesABag) {
   ASSERT_TRUE(unlockDialog->sceneObject().activeSelf());
   EXPECT_EQ(unlockDialog->priceValue, 150);
   EXPECT_TRUE(unlockDialog->buyForGems);
-  window.DialogBuyUnlock();
+  ASSERT_TRUE(window.unlockDialogText);
+  EXPECT_FALSE(window.unlockDialogText->text.empty());
+  engine::SceneObject* buy = layout::FindPath(unlockDialog->sceneObject(), "BuyButton");
+  ASSERT_TRUE(buy && buy->GetComponent<engine::ui::Button>());
+  buy->GetComponent<engine::ui::Button>()->Click();
   EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 50);
   EXPECT_TRUE(gear.bag2Unlocked);
   ASSERT_NE(gear.bag2, nullptr);
@@ -847,8 +853,11 @@ TEST_F(BagUnlock, TooFewGemsChangeNothing) {
     // With purchases the unlock dialog gives way to the not-enough-gems dialog; without, it stays.
     EXPECT_EQ(unlockDialog->sceneObject().activeSelf(), !inapps);
     EXPECT_EQ(notEnoughGems->sceneObject().activeSelf(), inapps);
-    notEnoughGems->sceneObject().SetActive(false);
-    unlockDialog->sceneObject().SetActive(false);
+    // Each closes by its close button.
+    for (UIDialogBase* dialog : {static_cast<UIDialogBase*>(notEnoughGems), static_cast<UIDialogBase*>(unlockDialog)})
+      if (dialog->sceneObject().activeSelf()) layout::FindPath(dialog->sceneObject(), "CloseButton")->GetComponent<engine::ui::Button>()->Click();
+    EXPECT_FALSE(notEnoughGems->sceneObject().activeSelf());
+    EXPECT_FALSE(unlockDialog->sceneObject().activeSelf());
   }
 }
 
