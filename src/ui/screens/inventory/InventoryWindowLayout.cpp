@@ -34,10 +34,17 @@ void AddNavigationBorder(UISlotBase& slot) {
   slot.navigationBorder = &border;
 }
 
+// The item's name and its text (its stats, bonuses and enchantment) on a description panel.
+void AddItemTexts(UIItemDescription& description) {
+  description.selectedItemName = &layout::ChildWith<engine::ui::Text>(description.sceneObject(), "Name");
+  description.selectedItemDescription = &layout::ChildWith<engine::ui::Text>(description.sceneObject(), "Text");
+}
+
 void AddDescription(UIInventoryWindow& window, engine::SceneObject& root) {
   engine::SceneObject& o = Child(root, "Description");
   UIItemDescription& description = o.AddComponent<UIItemDescription>();
   description.inventoryWindow = &window;
+  AddItemTexts(description);
   engine::SceneObject& sell = Child(o, "Sell");
   description.sellButton = &sell.AddComponent<engine::ui::Button>();
   Child(sell, "Value").AddComponent<engine::ui::Text>();
@@ -152,7 +159,10 @@ void AddItemDialogs(UIInventoryWindow& window, engine::SceneObject& root) {
         {&dialog.itemDescriptionAddedCenter, "AddedCenter"},
         {&dialog.itemDescriptionAddedLeft, "AddedLeft"},
         {&dialog.itemDescriptionRemovedRight, "RemovedRight"}};
-    for (const auto& [description, name] : descriptions) *description = &Child(o, name).AddComponent<UIItemDescription>();
+    for (const auto& [description, name] : descriptions) {
+      *description = &Child(o, name).AddComponent<UIItemDescription>();
+      AddItemTexts(**description);
+    }
     const engine::Ref<UIEnchantDialog> d(&dialog);
     dialog.enchantButton = &Child(o, "EnchantButton").AddComponent<engine::ui::Button>();
     dialog.enchantButton->onClick.Add([d, disenchant = disenchant] {
@@ -236,6 +246,8 @@ void LayOut(UIInventoryWindow& window, engine::SceneObject& page) {
   }
   // Under the slots: the picked item's description with its buttons in a row.
   layout::PlaceAll(page, {{"Description", {340, 600, 920, 160}},
+                          {"Description/Name", {0, 0, 920, 24}},
+                          {"Description/Text", {0, 24, 920, 36}},
                           {"Description/Sell", {0, 64, 218, 88}},
                           {"Description/Equip", {234, 64, 218, 88}},
                           {"Description/Unequip", {468, 64, 218, 88}},
@@ -253,6 +265,9 @@ void LayOut(UIInventoryWindow& window, engine::SceneObject& page) {
                           {"Target", {340, 24, 300, 420}},
                           {"AddedCenter", {660, 100, 300, 344}},
                           {"RemovedRight", {660, 100, 300, 344}}});
+    for (const char* description : {"AddedLeft", "Target", "AddedCenter", "RemovedRight"})
+      if (engine::SceneObject* d = layout::FindPath(*o, description))
+        layout::PlaceAll(*d, {{"Name", {0, 0, 300, 32}}, {"Text", {0, 32, 300, 300}}});
   }
   for (const char* dialog : {"EquipInsertBagDialog", "EnchantInsertBagDialog", "DisenchantInsertBagDialog"})
     if (engine::SceneObject* o = layout::FindPath(page, dialog)) layout::Dialog(*o, kDialogBox, {}, {"ConfirmButton", "InsertButton"});
