@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/CustomTextUtils.h"
 #include "foundation/CustomUtils.h"
 #include "items/tests/EquipmentTestItems.h"
 #include "online/monetization/InAppPurchaseManager.h"
@@ -651,6 +652,34 @@ TEST_F(Tutorial, TheEquipTargetPulsesOnTheEmptySlotOutsideTheTutorial) {
   gear.bag2Unlocked = true;
   Frames(1);
   EXPECT_EQ(window.selectionTarget.Get(), bagSlots[2]);  // an open empty position comes first
+}
+
+// The window as laid out for the game: a scroll dragged onto the worn weapon opens the enchant
+// dialog over the page, which names the weapon; its Enchant puts the scroll on, and the
+// description's text of the weapon then shows the enchantment.
+TEST_F(InventoryWindow, AScrollDraggedOntoTheWornWeaponEnchantsItAndItsTextShowsIt) {
+  auto sword = Weapon(S::MAIN_WEAPON, false, 5, 9, 0, {});
+  gear.EquipItem(sword);
+  auto scroll = Carry(std::make_shared<CustomEnchantScroll>(Table({{RPGStatType::Vitality, 4}}), CustomRarity::RARE,
+                                                            CustomItemType::ENCHANT_SCROLL, 100),
+                      1);
+  Open();
+  const std::string before = CustomTextUtils::TrimNewLine(sword->Description());
+  PointerDrag(SlotAt(1), *equipment->mainWeapon);
+  UIEnchantDialog* dialog = window.enchantDialog.Get();
+  ASSERT_TRUE(dialog && dialog->sceneObject().activeSelf());
+  const engine::SceneObject* targetName = layout::FindPath(dialog->sceneObject(), "Target/Name");
+  ASSERT_TRUE(targetName);
+  EXPECT_EQ(targetName->GetComponent<engine::ui::Text>()->text, sword->ItemName());
+  dialog->enchantButton->Click();
+  EXPECT_EQ(sword->enchantItem, scroll);
+  EXPECT_FALSE(dialog->sceneObject().activeSelf());
+  EXPECT_EQ(description->selectedItem, sword);
+  const std::string after = CustomTextUtils::TrimNewLine(sword->Description());
+  EXPECT_NE(after, before);
+  ASSERT_TRUE(description->selectedItemDescription);
+  EXPECT_EQ(description->selectedItemDescription->text, after);
+  EXPECT_EQ(description->selectedItemName->text, sword->ItemName());
 }
 
 // ---- Item dialogs ----
