@@ -141,7 +141,7 @@ TourOutcome BagChoice(TourDriver& d) {
   if (!window || !gear) return std::string("the inventory tab is not open");
   UIBagSlot* bag = window->bagSlot1.Get();
   if (!bag) return std::string("the inventory shows no second bag position");
-  const std::string unlock = kInventory + "/Unlock";
+  const std::string unlock = kInventory + "/UnlockDialog";
   if (bag->IsLocked()) {
     // A touch on the locked position asks its price in gems; Buy pays it.
     PointerTap(d, Centre(*bag));
@@ -152,7 +152,7 @@ TourOutcome BagChoice(TourDriver& d) {
     d.Press(unlock + "/BuyButton");
     if (gems < price) {
       // Too few gems: the notice of gems short instead, closed again; nothing is unlocked.
-      const std::string notice = kInventory + "/NotEnoughGems";
+      const std::string notice = kInventory + "/NotEnoughGemsDialog";
       if (!d.Until([&d, &notice] { return d.Shown(notice + "/CloseButton"); })) return d.RanOut("the notice of gems short");
       d.Press(notice + "/CloseButton");
       if (!d.Until([&d, &notice] { return !d.Shown(notice); })) return d.RanOut("the notice closed");

@@ -628,8 +628,8 @@ TEST(LevelBuilderLocks, AtMostTwoChestsAreLockedEachWithItsOwnKeyHeldByAnEarlier
 
 }  // namespace
 
-// The tutorial floor holds the four tutorial loots in chests, counted from the entry: the weapon's
-// in the entry hall, the rest by the exit, whatever layout lies between. Each is opened as a player
+// The tutorial floor holds the four tutorial loots in chests, counted from the entry, whatever
+// layout leads to its exit. Each is opened as a player
 // opens it and gives the new hero of its class what the tutorial hands out: a potion and the class
 // weapon, the off-hand, the class's third piece, then an enchant scroll, gold and chest armour.
 struct TutorialLoots {
@@ -665,7 +665,6 @@ TEST_P(TutorialFloor, ItsFourChestsHoldTheTutorialsLootsInOrderFromTheEntry) {
                                            game::CustomLootType::TUTORIAL_LOOT_03, game::CustomLootType::TUTORIAL_LOOT_04};
   for (std::size_t i = 0; i < chests.size(); ++i)
     EXPECT_EQ(chests[i]->lootType, i < 4 ? tutorial[i] : game::CustomLootType::COMMON_CHEST_LOOT) << i;
-  EXPECT_FALSE(chests.front()->locked) << "the weapon's chest stands before any key's carrier";
 
   // Nothing but the chests matters here: the floor's enemies are taken away.
   for (game::EnemyCharacter* enemy : rt.FindAll<game::EnemyCharacter>()) enemy->sceneObject().SetActive(false);

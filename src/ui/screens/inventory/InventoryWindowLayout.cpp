@@ -123,13 +123,13 @@ void AddBags(UIInventoryWindow& window, engine::SceneObject& root) {
   }
   // A locked position's price, confirmed by its buy button (the dialog had no buttons, so no
   // player could unlock a bag position for gems), and the notice of gems short.
-  UIBuyDescriptionDialog& unlock = AddPriceDialog(root, "Unlock", [self = engine::Ref<UIInventoryWindow>(&window)] {
+  UIBuyDescriptionDialog& unlock = AddPriceDialog(root, "UnlockDialog", [self = engine::Ref<UIInventoryWindow>(&window)] {
     if (UIInventoryWindow* w = self.Get()) w->DialogBuyUnlock();
   });
   window.unlockDialogText = &layout::ChildWith<engine::ui::Text>(unlock.sceneObject(), "Text");
   layout::Dialog(unlock.sceneObject(), kDialogBox, {"Text", "Price"}, {"BuyButton"});
   window.buyUnlockDialog = &unlock;
-  window.notEnoughGemsDialog = &AddNotEnoughGemsDialog(root, "NotEnoughGems");
+  window.notEnoughGemsDialog = &AddNotEnoughGemsDialog(root, "NotEnoughGemsDialog");
 }
 
 // The enchant and disenchant dialogs over the window: the target item's description, the added
