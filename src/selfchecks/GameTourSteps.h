@@ -87,6 +87,20 @@ TourOutcome FloorFromTheLoadWindow(TourDriver& d);
 // new-character screen the hardcore switch, which shows what it means.
 TourOutcome NewHardcoreCharacter(TourDriver& d);
 
+// ---- Deleting in the load window (GameTourFrontEnd.cpp) ----
+// From the load window: Create, the Warden and Create, the intro's and the loading screen's
+// Continue: a throwaway hero's floor (neither hardcore nor the tour's first hero).
+TourOutcome ThrowawayHeroFloor(TourDriver& d);
+// Play: the load window lists the throwaway hero, newest and selected, above the tour's first.
+TourOutcome LoadWindowWithTheThrowawayHero(TourDriver& d);
+// The throwaway hero's row's delete button: the question naming that hero.
+TourOutcome DeleteQuestion(TourDriver& d);
+// The back key answers No: the question closes and the hero stays, its save and row with it.
+TourOutcome DeleteQuestionCancelled(TourDriver& d);
+// The delete button again, the stick left from No to Yes and submit: the row is gone, the save
+// set aside as ".deleted", the hero's backups left as they were, the tour's first hero selected.
+TourOutcome ThrowawayHeroDeleted(TourDriver& d);
+
 // ---- The first floor (GameTourGameplay.cpp) ----
 // The hero's inventory key: the character sheet on its inventory tab; the game pauses.
 TourOutcome InventoryTab(TourDriver& d);

@@ -41,6 +41,14 @@ grep -q 'PHASE: Tour: the enchant scroll dragged onto .* enchanted it: Vitality 
 grep -q "PHASE: Tour: [0-9]* gems do not pay the bag position's 50, the notice of gems short shows" "$scratch/err" ||
   fail "offline the bag position's price was not refused"
 
+# In the load window a throwaway hero's delete was cancelled once, then confirmed: its save set
+# aside, its backups kept.
+grep -q 'Tour: the delete question cancelled, ".*" stays' "$scratch/err" || fail "the delete question was not cancelled"
+grep -q 'DELETE SAVE (rename): .*\.save to: .*\.deleted$' "$scratch/err" || fail "no save was set aside by a delete"
+grep -q 'PHASE: Character deleted' "$scratch/err" || fail "the load window deleted no hero"
+grep -q 'Tour: ".*" deleted, its save set aside and its [0-9]* backups kept' "$scratch/err" ||
+  fail "the deleted hero's save or backups were not as the delete leaves them"
+
 # Online with the services scripted: the menu's own consent dialog (the remote switch off), the
 # store completing the first purchase and failing the second, a rewarded ad offered after the
 # tutorial floor, the booster offered on the first loading screen (forced interstitials off), the
@@ -74,6 +82,13 @@ grep -q 'PHASE: Product_1200_Gems was purchased. The user should be granted it n
   "$scratch/err" || fail "the 1200 gems pack was not bought with the next purchase's bonus"
 grep -q "Tour: the 1200 gems pack with the next purchase's bonus paid 1800 gems" "$scratch/err" ||
   fail "the next purchase's bonus was not paid"
+deleted=$(sed -n 's/.*Tour: "\(.*\)" deleted, its save set aside.*/\1/p' "$scratch/err" | head -n 1)
+[ -n "$deleted" ] && grep -q "PHASE: DELETING cloud save: $deleted " "$scratch/err" ||
+  fail "the load window's delete did not remove the hero's cloud copy"
+# The copy stays gone although the hero's upload from the main menu was still running (the cloud
+# folder names each saved game by its name's bytes in hexadecimal).
+[ ! -e "$scratch/cloud/$(printf '%s' "$deleted" | od -An -tx1 | tr -d ' \n').data" ] ||
+  fail "the deleted hero's cloud copy came back with its upload"
 # The bought gems pay the second bag position: it opens with a bag, and each bag shows its panel.
 grep -q 'PHASE: Tour: the second bag chosen, its panel shown (0/[0-9]* slots used), then the first again' "$scratch/err" ||
   fail "the second bag position was not unlocked and chosen"
