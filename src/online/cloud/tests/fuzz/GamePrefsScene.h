@@ -6,28 +6,22 @@
 // next, took most of an input, so the scene keeps the services its set-up made: after an input it
 // destroys what the input made, ends the services the input made (the remote configuration, and
 // whatever else a read made) and puts back the preferences (every entry, the typed preferences'
-// run state). An input that left a trace anywhere else (an object, a routine, a breadcrumb, a
-// service of the set-up ended) ends the scene instead, and the next input builds it anew: no
-// input's outcome depends on the inputs before it.
+// run state), as fuzz_scene::InputObjectsScene does. An input that left a trace anywhere else (an
+// object, a routine, a breadcrumb, a service of the set-up ended) ends the scene instead, and the
+// next input builds it anew: no input's outcome depends on the inputs before it.
 #include <cstdint>
-#include <deque>
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneObject.h"
 #include "engine/services/DateTime.h"
-#include "engine/services/Files.h"
 #include "engine/services/PreferenceStore.h"
 #include "engine/services/Utf.h"
 #include "online/cloud/tests/fuzz/KeptScene.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/services/RemoteConfigManager.h"
-#include "platform/services/CrashReportBreadcrumbs.h"
 #include "platform/services/RemoteConfigService.h"
 #include "platform/services/StoreClient.h"
 #include "session/EncryptionUtils.h"
@@ -82,9 +76,9 @@ inline void Put(const StoredEntry& entry) {
   store.SetString(entry.key, entry.value);
 }
 
-class Scene : public fuzz_scene::KeptScene {
+class Scene : public fuzz_scene::InputObjectsScene {
  public:
-  using KeptScene::KeptScene;
+  using InputObjectsScene::InputObjectsScene;
 
   // Called when the input's reads are done, before the scene is put back or ended (tests read
   // its outcome there).
@@ -122,17 +116,14 @@ class Scene : public fuzz_scene::KeptScene {
     reads.incremented = GamePrefs::IncrementLongBy(key, 5, 0);
 
     // The gem ledger as the wallet reads it from its preference entry.
-    std::vector<engine::SceneObject*> made;
     Put(EntryOf(form, game::GamePrefKey::MONETIZATION_GEM_OPERATIONS, text));
-    made.push_back(&rt_.CreateObject("InAppPurchaseManager"));
-    game::InAppPurchaseManager& wallet = made.back()->AddComponent<game::InAppPurchaseManager>();
+    auto& wallet = Make("InAppPurchaseManager").AddComponent<game::InAppPurchaseManager>();
     reads.ledgerTotal = wallet.GetTotalOperationGemCount();
     reads.ledger = wallet.GetGemOperations();
     reads.historized = wallet.HistorizeGemOperations(&reads.ledger, reads.compacted);
 
     // The same text as a delivered remote configuration value.
-    made.push_back(&rt_.CreateObject("RemoteConfigManager"));
-    auto& remote = made.back()->AddComponent<game::RemoteConfigManager>();
+    auto& remote = Make("RemoteConfigManager").AddComponent<game::RemoteConfigManager>();
     remote.initialized = true;
     platform::RemoteConfig::StandIn().ApplyTexts({{key, text}});
     reads.remoteInt = remote.GetInt(key, 7);
@@ -141,37 +132,11 @@ class Scene : public fuzz_scene::KeptScene {
     reads.remoteBool = remote.GetBool(key, true);
     if (afterInput) afterInput();
 
-    bool keep = false;
-    {
-      const fuzz_support::Uncounted putBack;  // not nested in the end's own
-      for (auto it = made.rbegin(); it != made.rend(); ++it)
-        if ((*it)->IsAlive()) rt_.DestroyImmediate(*it);
-      keep = InputLeftNoOtherTrace();
-      if (keep) PutBack();
-    }
-    if (!keep) End();
+    EndInput();
     return reads;
   }
 
  private:
-  // Everything outside the put-back state that an input must leave as the set-up made it.
-  struct Trace {
-    int objects = 0;
-    int components = 0;
-    int routines = 0;
-    std::deque<std::string> breadcrumbs;
-    std::vector<const void*> services;  // the set-up's, in the order made
-    bool operator==(const Trace&) const = default;
-  };
-
-  Trace TraceNow() {
-    Trace trace{rt_.LiveObjectCount(), rt_.LiveComponentCount(), rt_.routines().Count(), {}, {}};
-    if (auto* crumbs = rt_.FindService<platform::CrashReportBreadcrumbs::Holder>())
-      trace.breadcrumbs = crumbs->standIn().Messages();
-    for (std::size_t i = 0; i < setupServices_ && i < rt_.ServiceCount(); ++i) trace.services.push_back(rt_.ServiceAt(i));
-    return trace;
-  }
-
   // The run's runtime with the services every input uses and keeps as it finds them: the cipher
   // (its settings read once), the typed preferences' run state (put back after each input) and the
   // platform's store (a wallet adds its handlers to it while it lives). The set-up's own coverage
@@ -180,31 +145,8 @@ class Scene : public fuzz_scene::KeptScene {
     scene_fuzz::Begin(rt_);
     (void)game::GamePrefs::encryptionUtils();
     (void)platform::StoreClient::Get();
-    alive_ = true;
-    preferences_.Take(rt_);
-    setupServices_ = rt_.ServiceCount();
-    trace_ = TraceNow();
+    SetUpDone();
   }
-
-  bool InputLeftNoOtherTrace() { return rt_.ServiceCount() >= setupServices_ && TraceNow() == trace_; }
-
-  void PutBack() {
-    rt_.EndServicesAfter(setupServices_);
-    // The frame below frees what was destroyed, as the end's own frame does; the flush an input
-    // asked for is no part of it (the entries are put back after it).
-    if (auto* flusher = rt_.FindService<game::GamePrefs::GamePrefsFlusher>()) flusher->saveRequested = false;
-    rt_.Step(0.0f);
-    rt_.EndServicesAfter(setupServices_);  // whatever the frame made
-    preferences_.PutBack(rt_);
-    std::error_code ec;  // an entry saved at once (outside a frame) wrote the file
-    std::filesystem::remove(engine::Paths::Combine(rt_.persistentDataPath(), engine::PreferenceStore::kFileName), ec);
-    setupServices_ = rt_.ServiceCount();  // the typed preferences' (and settings') made anew
-    trace_ = TraceNow();
-  }
-
-  fuzz_scene::KeptPreferences preferences_;
-  std::size_t setupServices_ = 0;
-  Trace trace_;
 };
 
 }  // namespace game_prefs_fuzz
