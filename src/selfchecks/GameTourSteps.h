@@ -148,6 +148,18 @@ TourOutcome QuestJournal(TourDriver& d);
 // follow, and Confirm changes the hero's enemy power level; Resume goes back to play.
 TourOutcome EnemyPowerChanged(TourDriver& d);
 
+// ---- The hero's items in the city (GameTourItems.cpp) ----
+// The inventory key opens the sheet on the loot, whose Take all puts the tutorial's enchant scroll
+// into the inventory; the scroll dragged with the virtual pointer onto the worn weapon opens the
+// enchant dialog, whose Enchant puts it on: the weapon's text shows its enchantment.
+TourOutcome EnchantByDragging(TourDriver& d);
+// A touch on the second bag position, locked, asks its gems; Buy unlocks it with a bag when the
+// wallet pays it (the online run's bought gems), else the notice of gems short shows and closes.
+// A touch on the unlocked bag shows its panel, a touch on the first bag the first panel again.
+TourOutcome BagChoice(TourDriver& d);
+// The inventory key closes the sheet and play goes on.
+TourOutcome CityAfterTheInventory(TourDriver& d);
+
 // ---- A hardcore hero (GameTourGameplay.cpp) ----
 // The Warden, Create, the intro's and the loading screen's Continue: a hardcore hero's floor.
 TourOutcome HardcoreFloor(TourDriver& d);
