@@ -28,7 +28,7 @@ struct Outcome {
 };
 
 // The fuzz target's scene over a fresh data folder.
-class KeptScene {
+class KeptScene : public cloud_test::KeptSceneUnderTest<phrase_table_fuzz::Scene> {
  public:
   Outcome Run(const Bytes& input) {
     Outcome outcome;
@@ -48,20 +48,14 @@ class KeptScene {
       if (store.Languages) outcome.languages = *store.Languages;
       outcome.currentLanguages = game::TomeLocalization::CurrentLanguages();
       for (const engine::LogEntry& entry : log.Entries()) outcome.log.push_back(entry.text);
-      if (leaveAnObject_) world_.rt.CreateObject("LeftBehind");
-      leaveAnObject_ = false;
+      LeaveWhatWasAsked();
     };
     scene_.Run(input.data(), input.size());
     return outcome;
   }
-  bool kept() const { return scene_.kept(); }
-  // The next input leaves an object behind, as the game could make one for it.
-  void LeaveAnObject() { leaveAnObject_ = true; }
 
  private:
-  cloud_test::FuzzSceneOnAFolder<phrase_table_fuzz::Scene> world_;
-  phrase_table_fuzz::Scene& scene_ = world_.scene;
-  bool leaveAnObject_ = false;
+  phrase_table_fuzz::Scene& scene_ = scene();
 };
 
 // The one-language file (even first byte) or the table of languages (odd).
@@ -108,13 +102,7 @@ TEST(PhraseTableScene, AnInputAfterAnotherEndsAsItEndsAlone) {
 // scene built anew, ends as it ends alone.
 TEST(PhraseTableScene, AnInputThatLeavesATraceEndsTheSceneAndTheNextIsBuiltAnew) {
   const std::vector<Bytes> inputs = Inputs();
-  const Outcome alone = Alone(inputs[3]);
-  KeptScene scene;
-  scene.LeaveAnObject();
-  (void)scene.Run(inputs[0]);
-  EXPECT_FALSE(scene.kept());
-  EXPECT_TRUE(scene.Run(inputs[3]) == alone);
-  EXPECT_TRUE(scene.kept());
+  cloud_test::ExpectATraceEndsTheSceneAndTheNextIsBuiltAnew<KeptScene>(inputs[0], inputs[3]);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ std::vector<std::string> Texts(const game_prefs_fuzz::Reads& r) {
 }
 
 // The fuzz target's scene over a fresh data folder, the game running as in the target.
-class KeptScene {
+class KeptScene : public cloud_test::KeptSceneUnderTest<game_prefs_fuzz::Scene> {
  public:
   Outcome Run(const Bytes& input) {
     Outcome outcome;
@@ -54,24 +54,18 @@ class KeptScene {
     engine::Log::SetEnabled(true);  // the scene's end switches it off
     scene_.afterInput = [&] {
       outcome.preferences = engine::Prefs::Store().Snapshot();
-      for (const std::string& key : world_.rt.Service<game::GamePrefs::GamePrefsFlusher>().savedKeys)
+      for (const std::string& key : rt().Service<game::GamePrefs::GamePrefsFlusher>().savedKeys)
         outcome.knownKeys.push_back(key);
       std::sort(outcome.knownKeys.begin(), outcome.knownKeys.end());
       for (const engine::LogEntry& entry : log.Entries()) outcome.log.push_back(entry.text);
-      if (leaveAnObject_) world_.rt.CreateObject("LeftBehind");
-      leaveAnObject_ = false;
+      LeaveWhatWasAsked();
     };
     outcome.reads = Texts(scene_.Run(input.data(), input.size()));
     return outcome;
   }
-  bool kept() const { return scene_.kept(); }
-  // The next input leaves an object behind, as the game could make one for it.
-  void LeaveAnObject() { leaveAnObject_ = true; }
 
  private:
-  cloud_test::FuzzSceneOnAFolder<game_prefs_fuzz::Scene> world_;
-  game_prefs_fuzz::Scene& scene_ = world_.scene;
-  bool leaveAnObject_ = false;
+  game_prefs_fuzz::Scene& scene_ = scene();
 };
 
 // The input of a text in an entry form (0 the current, 1 the older enciphered, 2 a plain value
@@ -117,13 +111,7 @@ TEST(GamePrefsScene, AnInputAfterAnotherEndsAsItEndsAlone) {
 // scene built anew, ends as it ends alone.
 TEST(GamePrefsScene, AnInputThatLeavesATraceEndsTheSceneAndTheNextIsBuiltAnew) {
   const std::vector<Bytes> inputs = Inputs();
-  const Outcome alone = Alone(inputs[5]);
-  KeptScene scene;
-  scene.LeaveAnObject();
-  (void)scene.Run(inputs[1]);
-  EXPECT_FALSE(scene.kept());
-  EXPECT_TRUE(scene.Run(inputs[5]) == alone);
-  EXPECT_TRUE(scene.kept());
+  cloud_test::ExpectATraceEndsTheSceneAndTheNextIsBuiltAnew<KeptScene>(inputs[1], inputs[5]);
 }
 
 }  // namespace
