@@ -3,14 +3,17 @@
 // the floor fought through and left by its exit, or the frame cap). Each frame's game cost is the runtime's step alone (every game component, routine,
 // physics and animation of the frame); the driver's own decisions before the frame are left out.
 // Reported: the mean and the 99th percentile of the frame cost (goal: at most 0.3 ms and 1 ms),
-// and the frames per second of the whole headless loop, driver included. The whole first act
-// below.
+// and the frames per second of the whole headless loop, driver included; beside the wall time
+// of each frame its processor time (the thread's own clock), which a busy machine's waits off the
+// processor leave out. The whole first act below.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/BudgetClock.h"
@@ -30,6 +33,25 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+// The calling thread's processor time in milliseconds.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The mean and the 99th percentile of the samples, as counters `name`_mean_ms and `name`_p99_ms.
+void ReportFrameCosts(benchmark::State& state, const std::string& name, const std::vector<double>& costs) {
+  if (costs.empty()) return;
+  std::vector<double> sorted = costs;
+  std::sort(sorted.begin(), sorted.end());
+  double sum = 0.0;
+  for (double c : costs) sum += c;
+  state.counters[name + "_mean_ms"] = sum / static_cast<double>(costs.size());
+  state.counters[name + "_p99_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+  state.counters[name + "_max_ms"] = sorted.back();
+}
 
 constexpr int kFrames = 8000;
 constexpr float kStep = 1.0f / 144.0f;
@@ -67,7 +89,7 @@ std::unique_ptr<engine::Runtime> BootWithNewWarden(benchmark::State& state) {
 }
 
 void BM_AutoplayFloorFrame(benchmark::State& state) {
-  std::vector<double> costs;
+  std::vector<double> costs, cpuCosts;
   double wallSeconds = 0.0;
   int frames = 0;
   for (auto _ : state) {
@@ -80,9 +102,11 @@ void BM_AutoplayFloorFrame(benchmark::State& state) {
     const game::AutoPlayResult result = game::RunAutoPlay(
         runtime,
         [&] {
+          const double cpuBefore = ThreadCpuMs();
           const Clock::time_point before = Clock::now();
           runtime.Step(kStep);
           costs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+          cpuCosts.push_back(ThreadCpuMs() - cpuBefore);
         },
         kFrames, {}, {});
     wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
@@ -94,13 +118,8 @@ void BM_AutoplayFloorFrame(benchmark::State& state) {
   }
   fs::remove_all(DataFolder());
   if (costs.empty()) return;
-  std::vector<double> sorted = costs;
-  std::sort(sorted.begin(), sorted.end());
-  double sum = 0.0;
-  for (double c : costs) sum += c;
-  state.counters["frame_mean_ms"] = sum / static_cast<double>(costs.size());
-  state.counters["frame_p99_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-  state.counters["frame_max_ms"] = sorted.back();
+  ReportFrameCosts(state, "frame", costs);
+  ReportFrameCosts(state, "frame_cpu", cpuCosts);
   state.counters["loop_fps"] = wallSeconds > 0.0 ? frames / wallSeconds : 0.0;
 }
 
@@ -114,7 +133,7 @@ BENCHMARK(BM_AutoplayFloorFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 constexpr int kActFrameCap = 99 * 144 * 600;
 
 void BM_AutoplayAct1(benchmark::State& state) {
-  double wallSeconds = 0.0, bareSeconds = 0.0;
+  double wallSeconds = 0.0, bareSeconds = 0.0, cpuMs = 0.0;
   int frames = 0;
   bool completed = true;
   for (auto _ : state) {
@@ -128,10 +147,12 @@ void BM_AutoplayAct1(benchmark::State& state) {
       game::AutoPlaySettings settings;
       settings.floors = 99;
       settings.levelFrameCap = 2 * 144 * 600;
+      const double cpuStart = ThreadCpuMs();
       const Clock::time_point start = Clock::now();
       const game::AutoPlayResult result =
           game::RunAutoPlay(runtime, [&] { runtime.Step(kStep); }, kActFrameCap, {}, settings);
       wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+      cpuMs += ThreadCpuMs() - cpuStart;
       played = result.frames;
       completed = completed && result.outcome == game::AutoPlayOutcome::ActCompleted;
       state.PauseTiming();
@@ -157,6 +178,8 @@ void BM_AutoplayAct1(benchmark::State& state) {
   state.counters["game_s"] = frames / runs / 144.0;
   state.counters["wall_s"] = wallSeconds / runs;
   state.counters["loop_fps"] = wallSeconds > 0.0 ? frames / wallSeconds : 0.0;
+  // Frames a second of the loop's own thread's processor time (the game's save writer aside).
+  state.counters["loop_cpu_fps"] = cpuMs > 0.0 ? frames / (cpuMs / 1e3) : 0.0;
   state.counters["bare_runtime_fps"] = bareSeconds > 0.0 ? frames / bareSeconds : 0.0;
 }
 

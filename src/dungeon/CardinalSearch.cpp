@@ -225,10 +225,13 @@ SEARCH_INLINE inline void CardinalSearch::FileNew(Frontier& s, int slot, int key
     s.pendingKey = key;
     return;
   }
-  if (empty)
-    bucket = Bucket{s.stamp, slot, slot};
-  else
-    bucket.tail = s.added[s.records[bucket.tail].order].next = slot;
+  // A bucket's tail is kept by its node's number (in the order nodes were added), so an append
+  // stores through it at once: kept by its slot, the append first waited for the tail's record,
+  // and in the flood of a sealed room the appends were about a tenth of the search. The new
+  // node's number was stored into its record just before.
+  const int order = s.records[slot].order;
+  if (!empty) s.added[bucket.tail].next = slot;
+  bucket = Bucket{s.stamp, empty ? slot : bucket.head, order};
   // Most new nodes file at or near the key being taken, so both bounds seldom move.
   if (key < s.lowestKey) [[unlikely]] {
     s.lowestKey = key;

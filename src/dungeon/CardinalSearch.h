@@ -166,7 +166,8 @@ class CardinalSearch {
   // corridor nearly every node is, and it is then taken without filing or scanning.
   struct alignas(16) Bucket {  // 16 bytes: a bucket's place is a shift
     std::uint32_t stamp = 0;
-    int head = -1, tail = -1;  // slots
+    int head = -1;  // a slot
+    int tail = -1;  // the number of the last node filed (in the order nodes were added)
   };
   static std::uint64_t HeapEntry(int key, int order) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key)) << 32) | static_cast<std::uint32_t>(order);

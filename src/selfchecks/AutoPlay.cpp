@@ -155,7 +155,7 @@ bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& sk
   DataModel* grid = DataModel::InstanceIfSet();
   if (plan.goal == Goal::None && grid && engine::Runtime::HasCurrent()) {
     goals.clear();
-    for (const LootDropTrigger* bag : engine::Runtime::Current().FindAll<LootDropTrigger>(false))
+    for (const LootDropTrigger* bag : LootDropTrigger::FindOnFloor())
       if (const Cell* c = bag->lootCollected ? nullptr : grid->GetCellAtPosition(bag->transform().position()))
         goals.push_back(c);
     if (Search(here, goals, false, plan, freeWalk)) plan.goal = Goal::Bag;

@@ -191,8 +191,9 @@ bool AutoPlayDriver::TickLoot(PlayerCharacter& hero) {
     }
     if (lootAttempts_ >= kAutoPlayLootAttempts || !hero.isAlive || !hero.spawned || GameManager::IsGamePaused()) return false;
     // In a fight only an unarmed hero opens it, for the weapon it has just found: the open sheet
-    // holds the game still, and bare hands lose the fight.
-    if (!AutoPlayGearToPutOn(hero) || (hero.inCombat && !UnarmedWithAWeaponFound(hero))) return false;
+    // holds the game still, and bare hands lose the fight. (The fight's test first: it is the
+    // cheaper, and neither changes anything.)
+    if ((hero.inCombat && !UnarmedWithAWeaponFound(hero)) || !AutoPlayGearToPutOn(hero)) return false;
     // The sheet opens on a standing hero: the stick is let go first, for a while at most.
     if (!hero.idle || hero.attackStarted || hero.rangedAttackStarted) {
       if (++lootWaits_ > kIdleWaitFrames) {

@@ -86,11 +86,27 @@ class DamageTrigger : public engine::Component {
   std::set<const CustomCharacter*> repeating_;
 };
 
+// Lists the loot bag it is a part of while the bag exists, in every runtime of the process, so
+// that LootDropTrigger::FindOnFloor can tell the bags a search would find without walking every
+// object of the loaded scenes.
+class LiveLootBag {
+ protected:
+  LiveLootBag();
+  LiveLootBag(const LiveLootBag&);  // the copy is listed as a bag of its own
+  LiveLootBag& operator=(const LiveLootBag&) { return *this; }
+  ~LiveLootBag();
+};
+
 // The loot bag that enemies and containers drop: the hero picks it up by walking over it. Its
 // pick-up volume is twice as wide and deep under control scheme 8.
-class LootDropTrigger : public engine::Component {
+class LootDropTrigger : public engine::Component, private LiveLootBag {
  public:
   static constexpr float DESTROY_AFTER_PICKUP_SECONDS = 0.1f;
+
+  // What `FindAll<LootDropTrigger>(false)` of the current runtime gives, in its order: when at
+  // most one of the bags that exist is on an active object of the loaded scenes, without walking
+  // the scenes (most frames have none or one; the autoplay asks whenever it plans).
+  static std::vector<LootDropTrigger*> FindOnFloor();
 
   engine::Ref<engine::Animator> animator;
   engine::Ref<CustomCharacter> lootSourceCharacter;

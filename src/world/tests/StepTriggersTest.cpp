@@ -1,7 +1,11 @@
-// Volumes that react to characters: damage volumes with their repeat hits and pressure plates.
+// Volumes that react to characters: damage volumes with their repeat hits and pressure plates;
+// the loot bags' look-up.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
+
+#include "engine/core/Scene.h"
 
 #include "combat/WardenCharacter.h"
 #include "items/tests/LootTestScene.h"
@@ -140,6 +144,91 @@ TEST(PressurePlates, OneWhoSteppedOffBeforeThePressEndedIsNotCaught) {
   s.goblin->transform().SetPosition({4, 0, 2});  // off again
   s.level.rt.StepFrames(12, kDelta);
   EXPECT_EQ(s.counting->victims, (std::vector<game::CustomCharacter*>{nullptr})) << "snapped on nothing";
+}
+
+// The autoplay asks for the bags on the floor whenever it plans, without walking the scenes when
+// at most one bag is reached: the answer must stay the full search's, in its order, in every state
+// a bag can be in.
+TEST(LootBagLookUp, FindsWhatASearchOfTheScenesFinds) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::Runtime&)> setUp;
+    std::size_t found;
+  };
+  auto bagOn = [](engine::SceneObject& object) -> game::LootDropTrigger& {
+    return object.AddComponent<game::LootDropTrigger>();
+  };
+  auto child = [](engine::Runtime& rt, engine::SceneObject& parent) -> engine::SceneObject& {
+    engine::SceneObject& c = rt.CreateObject("Child");
+    c.transform().SetParent(&parent.transform(), false);
+    return c;
+  };
+  const Case cases[] = {
+      {"none", [](engine::Runtime&) {}, 0},
+      {"on an active object", [&](engine::Runtime& rt) { bagOn(rt.CreateObject("Bag")); }, 1},
+      {"a template outside the scenes", [&](engine::Runtime& rt) { bagOn(rt.CreateAsset("Template")); }, 0},
+      {"a copy of a template", [&](engine::Runtime& rt) { rt.Instantiate(bagOn(rt.CreateAsset("Template")).sceneObject()); }, 1},
+      {"two copies of a template",
+       [&](engine::Runtime& rt) {
+         engine::SceneObject& bag = bagOn(rt.CreateAsset("Template")).sceneObject();
+         rt.Instantiate(bag);
+         rt.Instantiate(bag);
+       },
+       2},
+      {"its object made inactive",
+       [&](engine::Runtime& rt) {
+         engine::SceneObject& o = rt.CreateObject("Bag");
+         bagOn(o);
+         o.SetActive(false);
+       },
+       0},
+      {"under an inactive parent, beside an active bag",
+       [&](engine::Runtime& rt) {
+         engine::SceneObject& parent = rt.CreateObject("Parent");
+         bagOn(child(rt, parent));
+         parent.SetActive(false);
+         bagOn(rt.CreateObject("Bag"));
+       },
+       1},
+      {"the component destroyed", [&](engine::Runtime& rt) { rt.DestroyImmediate(&bagOn(rt.CreateObject("Bag"))); }, 0},
+      {"its object destroyed at the frame's end, before it",
+       [&](engine::Runtime& rt) { rt.Destroy(&bagOn(rt.CreateObject("Bag")).sceneObject()); },
+       1},
+      {"picked up and gone",
+       [&](engine::Runtime& rt) {
+         rt.Destroy(&bagOn(rt.CreateObject("Bag")).sceneObject());
+         rt.Step(kDelta);
+       },
+       0},
+      {"left in the scene a load replaces, one kept across it",
+       [&](engine::Runtime& rt) {
+         bagOn(rt.CreateObject("Bag"));
+         engine::SceneObject& kept = rt.CreateObject("Kept");
+         bagOn(kept);
+         rt.KeepAliveAcrossLoads(kept);
+         engine::SceneRegistry::Register("Next", [] {});
+         rt.LoadScene("Next");
+         rt.Step(kDelta);
+       },
+       1},
+      {"three in a tree, one switched off", [&](engine::Runtime& rt) {
+         engine::SceneObject& root = rt.CreateObject("Root");
+         bagOn(child(rt, root));
+         bagOn(root);
+         engine::SceneObject& off = child(rt, root);
+         bagOn(off);
+         off.SetActive(false);
+         bagOn(rt.CreateObject("Last"));
+       },
+       3},
+  };
+  for (const Case& c : cases) {
+    engine::Runtime rt;
+    c.setUp(rt);
+    const std::vector<game::LootDropTrigger*> searched = rt.FindAll<game::LootDropTrigger>(false);
+    EXPECT_EQ(searched.size(), c.found) << c.name;
+    EXPECT_EQ(game::LootDropTrigger::FindOnFloor(), searched) << c.name;
+  }
 }
 
 }  // namespace
