@@ -318,11 +318,13 @@ bool AutoPlayDriver::UseReadySkill(PlayerCharacter& hero) {
   return false;
 }
 
-bool AutoPlayDriver::DrinkWhenLow(PlayerCharacter& hero) {
+bool AutoPlayDriver::DrinkWhenLow(PlayerCharacter& hero) { return DrinkBelow(hero, kDrinkBelowPercent); }
+
+bool AutoPlayDriver::DrinkBelow(PlayerCharacter& hero, std::int32_t percent) {
   CharacterStats* stats = hero.stats.Get();
   PlayerController* controller = hero.Controller();
   PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
-  if (!stats || !controls || stats->CurrentHealth() * 100 >= stats->MaxHealth() * kDrinkBelowPercent) return false;
+  if (!stats || !controls || stats->CurrentHealth() * 100 >= stats->MaxHealth() * percent) return false;
   const UIButtonAction* button = controls->healingButton.Get();
   CustomSkill* potion = button ? button->skill.Get() : nullptr;
   if (!button || !button->ButtonShown() || !button->IsWaitingForReadiness() || !button->CanPeformIfIdle() || !potion ||

@@ -77,6 +77,8 @@ class AutoPlayDriver {
   bool UseReadySkill(PlayerCharacter& hero);
   // Taps "Drink Potion" when the hero is low and the worn potion is ready.
   bool DrinkWhenLow(PlayerCharacter& hero);
+  // Taps "Drink Potion" below that share of the hero's health, when the worn potion is ready.
+  bool DrinkBelow(PlayerCharacter& hero, std::int32_t percent);
   void CountStep(const Cell* here);
   // Scheme eight (AutoPlaySchemeEight.cpp): asked every frame, since the stick is held, not tapped.
   void TickSchemeEight(PlayerCharacter& hero);

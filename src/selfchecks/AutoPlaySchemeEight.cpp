@@ -46,6 +46,8 @@ constexpr std::int32_t kRestedPercent = 95;
 // until the hero is hurt further.
 constexpr int kRestStallFrames = 4320;
 constexpr int kRestSearchLimit = 4096;
+// A rest in combat that gives nothing for this long (a second) drinks the worn potion.
+constexpr int kRestInCombatDrinkFrames = 144;
 // A resting hero under a grid scheme looks again after this many frames.
 constexpr int kGridRestLookFrames = 30;
 // A walk counts as stuck after this many decisions (about four seconds) within this distance of
@@ -156,8 +158,13 @@ bool AutoPlayDriver::Resting(PlayerCharacter& hero, const AutoPlayPlan& plan, co
   if (!restHome_) restHome_ = here;
   const std::int32_t hp = stats->CurrentHealth(), max = stats->MaxHealth();
   const int frame = engine::Runtime::Current().frameCount();
-  if (!resting_ && hp * 100 < max * kRestBelowPercent && hp < restRefusedAbove_ && plan.goal == AutoPlayGoal::Enemy &&
-      !plan.reached) {
+  // It rests before the next fight, and before it walks on to a chest or a bag where the next
+  // fight may find it (an unarmed hero goes on for the chest's weapon).
+  const PlayerEquipment* gear = hero.equipment.Get();
+  const bool armed = gear && !gear->HasNoWeapon();
+  const bool before = (plan.goal == AutoPlayGoal::Enemy && !plan.reached) ||
+                      (armed && (plan.goal == AutoPlayGoal::Chest || plan.goal == AutoPlayGoal::Bag));
+  if (!resting_ && hp * 100 < max * kRestBelowPercent && hp < restRefusedAbove_ && before) {
     resting_ = true;
     restHp_ = hp;
     restSince_ = frame;
@@ -196,6 +203,10 @@ bool AutoPlayDriver::Rest(PlayerCharacter& hero, const AutoPlayPlan& plan) {
     }
   }
   Steer(hero, {}, 0.0f);
+  // Standing there while an enemy that does not come holds the hero in combat, no health comes
+  // back: the worn potion does it instead.
+  if (hero.inCombat && frame - restSince_ > kRestInCombatDrinkFrames && wait_ == 0 && !Busy(hero))
+    DrinkBelow(hero, kRestBelowPercent);
   return true;
 }
 
