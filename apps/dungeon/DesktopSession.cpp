@@ -93,16 +93,29 @@ bool DesktopSession::BeforeFrame() {
           pointer.Move(-1, {e.x, e.y});
         }
         break;
-      case Kind::MouseButton:
-        input.mouse().SetPosition({e.x, e.y});
+      case Kind::MouseButton: {
+        // A locked mouse's button comes at the hidden pointer's place, which the player cannot
+        // see: taking it as the mouse's position would jerk the camera there and back, and a
+        // click there would press whatever button of the HUD lies under it. Locked, the mouse
+        // stays where its motion took it and the click reaches the interface at the screen's
+        // middle, where a locked cursor stands.
+        engine::Vec2 at{e.x, e.y};
+        if (window_->mouseLocked()) {
+          const engine::Screen& screen = runtime_.Service<engine::Screen>();
+          at = {static_cast<float>(screen.width) / 2, static_cast<float>(screen.height) / 2};
+        } else {
+          lookPosition_ = at;
+          input.mouse().SetPosition(at);
+        }
         input.mouse().SetButton(e.code, e.down);
         if (e.down) {
-          pointer.Down(-1, {e.x, e.y}, static_cast<engine::ui::PointerButton>(e.code));
-          engine::ui::InputField* field = FieldAt(pointer.Raycast({e.x, e.y}));
+          pointer.Down(-1, at, static_cast<engine::ui::PointerButton>(e.code));
+          engine::ui::InputField* field = FieldAt(pointer.Raycast(at));
           clickedField_ = field ? engine::Ref<engine::SceneObject>(&field->sceneObject()) : engine::Ref<engine::SceneObject>();
         }
-        else pointer.Up(-1, {e.x, e.y});
+        else pointer.Up(-1, at);
         break;
+      }
       case Kind::MouseWheel:
         wheelUp += e.y;
         wheelAcross += e.x;

@@ -9,7 +9,9 @@
 
 #include "engine/services/Text.h"
 #include "platform/services/AssetDelivery.h"
+#include "platform/services/DeviceFacts.h"
 #include "platform/services/RuntimePermissions.h"
+#include "platform/services/SavedGames.h"
 #include "session/HeadlessSession.h"
 
 namespace dungeon_app {
@@ -196,7 +198,9 @@ std::string UsageText(const std::string& defaultDataDir) {
          "                  comment line): \"asset-packs frames = N\" (the front end's pack arrives\n"
          "                  after N frames; default at once), \"asset-packs fail = front_end\" (its\n"
          "                  delivery fails), \"asset-packs wifi = front_end\", \"asset-packs folder =\n"
-         "                  DIR\", \"permission NAME = granted|denied|ask[, ...]\"\n"
+         "                  DIR\", \"permission NAME = granted|denied|ask[, ...]\", \"saved-games write\n"
+         "                  seconds = S\" (every cloud write answers after S seconds), \"device platform =\n"
+         "                  android|ios|desktop\" (the platform the game runs as; default android)\n"
          "  --no-ad-fill    the stand-in ad networks have no ads to give: every load fails as a network\n"
          "                  without fill does (default: every load fills)\n"
          "  --log-level L   debug, info (default), warning or error; debug adds the level start-up's\n"
@@ -273,7 +277,10 @@ std::string ConfigureStandIns(const std::string& text) {
     std::optional<std::string> refused;
     if (trimmed.rfind("asset-packs ", 0) == 0) refused = platform::AssetDelivery::StandIn().Configure(trimmed);
     else if (trimmed.rfind("permission ", 0) == 0) refused = platform::RuntimePermissions::StandIn().Configure(trimmed);
-    else refused = "not a setting of a stand-in (\"asset-packs ...\" or \"permission ...\"): " + trimmed;
+    else if (trimmed.rfind("saved-games ", 0) == 0) refused = platform::SavedGames::StandIn().Configure(trimmed);
+    else if (trimmed.rfind("device ", 0) == 0) refused = platform::DeviceFacts::StandIn().Configure(trimmed);
+    else refused = "not a setting of a stand-in (\"asset-packs ...\", \"permission ...\", \"saved-games ...\" or "
+                   "\"device ...\"): " + trimmed;
     if (refused) return "line " + std::to_string(number) + ": " + *refused;
   }
   return "";

@@ -436,7 +436,7 @@ int RunGame(const Options& options, const RunIo& io) {
   }
   if (!options.standInsFile.empty()) {
     // How the platform's stand-ins behave this run: a slow or failing asset delivery, the answers
-    // to permission requests.
+    // to permission requests, slow cloud writes, the platform the game runs as.
     if (!readOptionFile("--stand-ins", options.standInsFile, kMaxStandInsFileBytes, ConfigureStandIns))
       return kExitFailure;
     engine::Log::Info("Start-up: stand-in settings " + options.standInsFile);

@@ -27,6 +27,7 @@ enum class KeyCode {
   RightArrow = 275,
   LeftArrow = 276,
   LeftShift = 304,
+  RightAlt = 307,
   LeftAlt = 308,
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/services/PlatformBinding.h"
+#include "platform/services/StandInSettings.h"
 
 namespace platform {
 
@@ -68,6 +69,19 @@ class DeviceFactsStandIn : public IDeviceFacts {
   void SetCursorLockState(CursorLockMode mode) override {
     cursorLock = mode;
     ++cursorLockSets;
+  }
+
+  // One line of a run's settings, "device platform = android|ios|desktop": why it is refused, none
+  // when taken.
+  std::optional<std::string> Configure(const std::string& line) {
+    const auto setting = SplitStandInSetting(line, "device");
+    if (!setting || setting->first != "platform")
+      return "not \"device platform = android|ios|desktop\": " + engine::Text::Trim(line);
+    if (setting->second == "android") profile = PlatformProfile::Android;
+    else if (setting->second == "ios") profile = PlatformProfile::IOS;
+    else if (setting->second == "desktop") profile = PlatformProfile::Desktop;
+    else return "the platform \"" + setting->second + "\" is not android, ios or desktop";
+    return std::nullopt;
   }
 
   // ---- Scripting: a handheld phone with a 1080 x 2400 screen at 400 dpi ----

@@ -1,11 +1,13 @@
 #include "platform/services/SavedGames.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
 #include "engine/core/Application.h"
 #include "engine/services/Files.h"
 #include "platform/scheduler/Scheduler.h"
+#include "platform/services/StandInSettings.h"
 
 namespace platform {
 
@@ -129,6 +131,8 @@ void SavedGamesStandIn::Dispatch(SavedGamesCall call, std::function<void(const S
   if (auto it = scripts_.find(call); it != scripts_.end() && !it->second.empty()) {
     script = it->second.front();
     it->second.pop_front();
+  } else if (call == SavedGamesCall::Write) {
+    script.delaySeconds = writeDelaySeconds_;
   }
   if (script.throws) throw std::runtime_error("saved games: the call could not be made");
   if (script.held) {
@@ -141,6 +145,19 @@ void SavedGamesStandIn::Dispatch(SavedGamesCall call, std::function<void(const S
     return;
   }
   Scheduler::Deliver(DeliverLater(script.delaySeconds, [script, complete] { complete(script); }));
+}
+
+std::optional<std::string> SavedGamesStandIn::Configure(const std::string& line) {
+  const auto setting = SplitStandInSetting(line, "saved-games");
+  if (!setting || setting->first != "write seconds")
+    return "not \"saved-games write seconds = S\": " + engine::Text::Trim(line);
+  const std::string& value = setting->second;
+  int seconds = -1;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+  if (error != std::errc() || end != value.data() + value.size() || seconds < 0 || seconds > 600)
+    return "the writes' seconds \"" + value + "\" are not a whole number from 0 to 600";
+  SetWriteDelay(static_cast<float>(seconds));
+  return std::nullopt;
 }
 
 bool SavedGamesStandIn::ReleaseHeld(std::optional<std::string> error) {

@@ -125,6 +125,12 @@ class SavedGamesStandIn : public ISavedGames {
   // none is held.
   bool ReleaseHeld(std::optional<std::string> error = std::nullopt);
   std::size_t HeldCount() const { return held_.size(); }
+  // Every write not scripted otherwise ends after this much real time (0: on the next frame), as
+  // a slow connection answers.
+  void SetWriteDelay(float seconds) { writeDelaySeconds_ = seconds; }
+  // One line of a run's settings ("saved-games write seconds = S"): why it is refused, none when
+  // taken.
+  std::optional<std::string> Configure(const std::string& line);
 
   // What one saved game may hold, as the service's own limits: a save is tens of kilobytes. An
   // entry beyond them is refused from its size, never read; a larger write is refused.
@@ -161,6 +167,7 @@ class SavedGamesStandIn : public ISavedGames {
   std::string PathOf(const std::string& name, const char* extension) const;
 
   std::string folder_;
+  float writeDelaySeconds_ = 0.0f;
   std::map<SavedGamesCall, std::deque<SavedGamesCallScript>> scripts_;
   std::map<std::string, std::deque<Conflict>> conflicts_;
   std::deque<HeldCall> held_;

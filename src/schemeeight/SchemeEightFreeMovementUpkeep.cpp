@@ -164,8 +164,8 @@ float SchemeEightFreeMovement::GetSchemeEightMouseLookDegrees() {
   if (std::fabs(value) < CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_DEADZONE_PIXELS) return 0.0f;
   value = std::clamp(value, -CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_MAX_PIXELS_PER_FRAME,
                      CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_MAX_PIXELS_PER_FRAME);
-  // A fixed rate a pixel: the sensitivity setting is for the touch and stick turns.
-  return value * CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_DEGREES_PER_PIXEL;
+  // The camera sensitivity setting scales the mouse as it scales the drag and the stick.
+  return value * CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_DEGREES_PER_PIXEL * CameraSensitivitySlider::SensitivityMultiplier();
 }
 
 }  // namespace game

@@ -109,6 +109,7 @@ const std::vector<TourStep>& TourSteps() {
       {"on-screen keyboard", tour::OnScreenKeyboard},
       {"intro", tour::Intro},
       {"loading screen", tour::LoadingScreen},
+      {"booster dialog on the loading screen", tour::BoosterDialogOnTheLoadingScreen},
       {"floor", tour::Floor},
       {"inventory tab", tour::InventoryTab},
       {"character tab", tour::CharacterTab},
@@ -120,6 +121,7 @@ const std::vector<TourStep>& TourSteps() {
       {"floor after the character sheet", tour::SheetClosed},
       {"map tab", tour::MapTab},
       {"pause menu", tour::PauseMenu},
+      {"pause menu booster dialog", tour::PauseMenuBoosterDialog},
       {"statistics dialog", tour::StatisticsDialog},
       {"bug report dialog", tour::BugReportDialog},
       {"enemy power dialog", tour::EnemyPowerDialog},
@@ -144,6 +146,12 @@ const std::vector<TourStep>& TourSteps() {
       {"floor restarted from the pause menu", tour::FloorRestartedFromThePauseMenu},
       {"hardcore end dialog", tour::HardcoreEndDialog},
       {"load window after the hardcore death", tour::LoadWindowAfterTheHardcoreDeath},
+      {"city from the load window", tour::CityFromTheLoadWindow},
+      {"floor below the city", tour::FloorBelowTheCity},
+      {"city from the pause menu", tour::CityFromThePauseMenu},
+      {"gem store restore from the pause menu", tour::GemStoreRestore},
+      {"gem store next purchase's bonus", tour::GemStoreNextPurchaseBonus},
+      {"exit waiting for the cloud upload", tour::ExitAfterTheUpload},
   };
   return steps;
 }

@@ -36,8 +36,6 @@
 
 namespace game::tour {
 
-namespace {
-
 // `action` pressed until the page is shown (the sheet waits a moment between a close and an open).
 TourOutcome OpenPage(TourDriver& d, const char* action, const std::string& page, const std::string& what) {
   for (int tries = 0; tries < 60 && !d.Shown(page); ++tries) {
@@ -71,8 +69,6 @@ TourOutcome CloseSheet(TourDriver& d, const char* key, const std::string& what) 
   return BackToPlay(
       d, [&d, key] { d.PressAction(key); }, "CharacterSheet", what);
 }
-
-}  // namespace
 
 TourOutcome InventoryTab(TourDriver& d) {
   return OpenPage(d, PlayerControls::ACTION_OPEN_INVENTORY, "CharacterSheet/InventoryTabContent", "the inventory tab");
@@ -225,15 +221,13 @@ TourOutcome PauseMenuClosed(TourDriver& d) {
       d, [&d] { d.Press("PauseMenu/Menu/ResumeButton"); }, "PauseMenu", "the pause menu");
 }
 
-namespace {
-
 bool Playing() { return GameManager::IsInstanceSet() && GameManager::Instance().levelLoaded; }
 
 PlayerCharacter* Hero() { return CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacter() : nullptr; }
 
 // The autoplay's driver plays on through the virtual input source, as `--autoplay` does, until
 // `done` holds, the hero falls or the level goes; the tour's own presses follow after it.
-bool PlayUntil(TourDriver& d, const std::function<bool()>& done, std::optional<std::int32_t> healthCap = std::nullopt) {
+bool PlayUntil(TourDriver& d, const std::function<bool()>& done, std::optional<std::int32_t> healthCap) {
   AutoPlayDriver driver;
   driver.heroHealthCap = healthCap;
   driver.Begin();
@@ -258,8 +252,6 @@ TourOutcome NextLevelStarted(TourDriver& d, const std::string& what) {
   if (PlayerCharacter* hero = Hero(); !hero || !hero->isAlive) return what + " holds no living hero";
   return std::nullopt;
 }
-
-}  // namespace
 
 TourOutcome DeathDialog(TourDriver& d) {
   // A weakened hero (its health held at one) plays on until an enemy fells it.

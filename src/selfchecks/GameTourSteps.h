@@ -1,6 +1,11 @@
 #pragma once
 // The steps of the tour, one a screen, each starting where the step before it in the table of
 // GameTour.cpp ended (see GameTour.h).
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "selfchecks/GameTour.h"
 
 namespace game {
@@ -11,6 +16,22 @@ namespace game::tour {
 
 // The load window once it lists its rows; none when the frames ran out first.
 const UILoadGameWindow* ListedLoadWindow(TourDriver& d);
+
+// ---- Moves the steps share (GameTourGameplay.cpp) ----
+// `action` pressed until the page is shown, with the game paused under it.
+TourOutcome OpenPage(TourDriver& d, const char* action, const std::string& page, const std::string& what);
+// `close` pressed until `open` is gone and play goes on.
+TourOutcome BackToPlay(TourDriver& d, const std::function<void()>& close, const std::string& open,
+                       const std::string& what);
+// The key that opened the character sheet closes it again.
+TourOutcome CloseSheet(TourDriver& d, const char* key, const std::string& what);
+// A level loaded and played.
+bool Playing();
+// The autoplay's driver plays on through the virtual input source until `done` holds, the hero
+// falls or the level goes (its health held at `healthCap` when given).
+bool PlayUntil(TourDriver& d, const std::function<bool()>& done, std::optional<std::int32_t> healthCap = std::nullopt);
+// From a left level to the next one played: the loading screen's Continue.
+TourOutcome NextLevelStarted(TourDriver& d, const std::string& what);
 
 // ---- Front end (GameTourFrontEnd.cpp) ----
 // The menu up with start-up settled.
@@ -134,5 +155,32 @@ TourOutcome HardcoreEndDialog(TourDriver& d);
 // The end dialog's close: the load window, without the dead hero (its save set aside) and with
 // the tour's first hero.
 TourOutcome LoadWindowAfterTheHardcoreDeath(TourDriver& d);
+
+// ---- The services (GameTourServices.cpp) ----
+// Online the first loading screen offers the booster (with the remote value BOOSTER_DIALOG_LEVEL = 0
+// and forced interstitials off, once an ad has loaded): its switch-on turns it on and shows the
+// interstitial it preloaded; offline none is offered.
+TourOutcome BoosterDialogOnTheLoadingScreen(TourDriver& d);
+// In the pause menu its booster button, offered once the booster was: its dialog's Cancel switches
+// it off and the button reads so.
+TourOutcome PauseMenuBoosterDialog(TourDriver& d);
+// Load on the load window: the tour's first hero, saved in the city, in the city again.
+TourOutcome CityFromTheLoadWindow(TourDriver& d);
+// The driver's errands and the city's gate, then the loading screen's Continue: the floor below.
+TourOutcome FloorBelowTheCity(TourDriver& d);
+// The pause menu's back-to-city button and its question's Confirm, then the loading screen's
+// Continue: the city.
+TourOutcome CityFromThePauseMenu(TourDriver& d);
+// The pause menu's store button: the gem store; on iOS its restore button restores the purchases
+// and says so, elsewhere the store restores by itself and no restore is offered. The inventory key
+// closes the sheet.
+TourOutcome GemStoreRestore(TourDriver& d);
+// Online, after a gem pack bought: gold for gems until the wallet holds 300 or fewer, the gem store
+// opened again offers the next purchase's bonus, and a 1200 gems pack bought with it pays half as
+// much again; offline nothing is offered.
+TourOutcome GemStoreNextPurchaseBonus(TourDriver& d);
+// The pause menu's exit and its question's Confirm: while the exit's cloud upload runs its notice
+// shows, and the game quits once the upload has landed.
+TourOutcome ExitAfterTheUpload(TourDriver& d);
 
 }  // namespace game::tour

@@ -1,6 +1,8 @@
 #include "session/CustomSceneManager.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "dungeon/DungeonCreator.h"
 #include "dungeon/LevelManager.h"
@@ -8,7 +10,10 @@
 #include "types/CustomConstants.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
+#include "platform/input/InputMapping.h"
+#include "platform/input/KeyCode.h"
 #include "platform/scheduler/Scheduler.h"
+#include "selfchecks/AutoTestVirtualActions.h"
 #include "types/CustomScene.h"
 #include "session/GameData.h"
 #include "ui/frontend/UIResolutionScript.h"
@@ -44,6 +49,38 @@ std::optional<std::string> BossRoomOf(const std::vector<CustomSceneInfo>& list, 
 
 const char* ModeName(engine::LoadSceneMode mode) {
   return mode == engine::LoadSceneMode::Single ? "Single" : "Additive";
+}
+
+// The scenes whose loads this manager asked the engine for and that have not come up yet. The
+// engine builds a scene later than it is asked to, so the saved display goes back on when the
+// engine says the scene is there: whatever changed the window while the old scenes went and the
+// new one was built is undone too.
+struct PendingDisplayLoads {
+  explicit PendingDisplayLoads(engine::Runtime&) {}
+  std::vector<std::string> names;
+  bool hooked = false;
+};
+
+PendingDisplayLoads& PendingLoads() { return engine::Runtime::Current().Service<PendingDisplayLoads>(); }
+
+void ReapplySavedDisplay() {
+  if (!CustomPlatformUtils::IsPCVersion()) return;
+  UIWindowModeScript::LoadAndApplySavedMode();
+  UIResolutionScript::LoadAndApplySavedResolution();
+}
+
+void ReapplyWhenLoaded(const std::string& name) {
+  PendingDisplayLoads& pending = PendingLoads();
+  pending.names.push_back(name);
+  if (pending.hooked) return;
+  pending.hooked = true;
+  engine::Runtime::Current().sceneLoaded.Add([](engine::Scene scene, engine::LoadSceneMode) {
+    std::vector<std::string>& names = PendingLoads().names;
+    const auto it = std::find(names.begin(), names.end(), scene.name());
+    if (it == names.end()) return;  // a load another part of the game made
+    names.erase(it);
+    ReapplySavedDisplay();
+  });
 }
 
 }  // namespace
@@ -100,15 +137,8 @@ engine::Routine CustomSceneManager::SingleLoadRoutine(std::string name, engine::
   engine::Runtime& rt = engine::Runtime::Current();
   if (mode == engine::LoadSceneMode::Single)
     for (engine::Scene scene : rt.LoadedScenes()) EnemyAIController::PrepareSchemeEightSceneUnload(scene);
-  if (mode == engine::LoadSceneMode::Single) {
-    rt.LoadScene(name);
-  } else {
-    rt.LoadSceneAsync(name, mode);
-  }
-  if (CustomPlatformUtils::IsPCVersion()) {
-    UIWindowModeScript::LoadAndApplySavedMode();
-    UIResolutionScript::LoadAndApplySavedResolution();
-  }
+  const bool started = mode == engine::LoadSceneMode::Single ? rt.LoadScene(name) : rt.LoadSceneAsync(name, mode) != nullptr;
+  if (started) ReapplyWhenLoaded(name);
 }
 
 void CustomSceneManager::RequestSelectedGameSceneLoad(const std::string& sceneName) {
@@ -166,6 +196,27 @@ std::shared_ptr<engine::AsyncOperation> CustomSceneManager::LoadSceneAsync(const
 }
 
 void CustomSceneManager::InitializeSingleton() { UISettingsScript::ApplySavedDisplayNow(); }
+
+void CustomSceneManager::Update() {
+  if (AutoTestVirtualActions::IsEnabled() || !CustomPlatformUtils::IsPCVersion()) return;
+  const platform::InputSystem* input = platform::InputSystem::Find();
+  if (!input) return;
+  const platform::Controller& keys = input->keyboard();
+  using platform::KeyCode;
+  using platform::KeyId;
+  const bool alt = keys.GetButtonById(KeyId(KeyCode::LeftAlt)) || keys.GetButtonById(KeyId(KeyCode::RightAlt));
+  const bool enter =
+      keys.GetButtonDownById(KeyId(KeyCode::Return)) || keys.GetButtonDownById(KeyId(KeyCode::KeypadEnter));
+  if (!alt || !enter) return;
+  using WindowMode = UIWindowModeScript::WindowMode;
+  if (UIWindowModeScript::FromCurrentScreenMode() == WindowMode::Windowed) {
+    UIWindowModeScript::SaveMode(WindowMode::Maximized);
+    UIWindowModeScript::ApplyModeAtomic(WindowMode::Maximized, engine::Screen::Current().CurrentResolution());
+  } else {
+    UIWindowModeScript::SaveMode(WindowMode::Windowed);
+    UIWindowModeScript::ApplyModeAtomic(WindowMode::Windowed, UIResolutionScript::GetSavedResolution());
+  }
+}
 
 void CustomSceneManager::EndSelectedSceneRoutine() {
   activatingSelectedSceneName.reset();

@@ -72,6 +72,8 @@ class CustomSceneManager : public Singleton<CustomSceneManager> {
 
  protected:
   void InitializeSingleton() override;
+  // Alt+Enter on the desktop build switches between a window and a maximised full-screen window.
+  void Update() override;
 
  private:
   // The registered manager, found without raising.

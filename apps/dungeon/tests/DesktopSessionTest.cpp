@@ -16,6 +16,8 @@
 #include "apps/dungeon/DesktopSession.h"
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "dungeon/LevelManager.h"
+#include "selfchecks/AutoTestVirtualActions.h"
 #include "player/PlayerController.h"
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyCharacter.h"
@@ -27,6 +29,8 @@
 #include "engine/core/Transform.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
+#include "ui/frontend/CameraSensitivitySlider.h"
+#include "ui/frontend/UIResolutionScript.h"
 #include "ui/frontend/UIWindowModeScript.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/sheet/UISwitchMenu.h"
@@ -506,6 +510,16 @@ class DesktopPlayTest : public DesktopSessionTest {
     desktop->window().PushMouseButton(0, false, x, y);
     Frame();
   }
+  // A new Warden's first floor (scheme eight), loaded as the menu's Play ends; its hero once the
+  // floor is up with the camera's rig, else none.
+  game::PlayerCharacter* EnterAFloor() {
+    if (game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false)) return nullptr;
+    game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+    if (!Until([] { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; }))
+      return nullptr;
+    game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+    return hero && hero->cameraBack.Get() ? hero : nullptr;
+  }
   static constexpr int kSearchLimit = 4096;
   std::string heldKeys_;
 };
@@ -631,12 +645,8 @@ TEST_F(DesktopPlayTest, OnAFloorTheMouseLooksAndEscapeOpensAndClosesWhatIsOpen) 
   Frame();
   EXPECT_TRUE(desktop->window().cursorShown()) << "the main menu";
   EXPECT_FALSE(desktop->window().mouseLocked());
-  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false), std::nullopt);
-  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
-  ASSERT_TRUE(Until([] { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; }));
-  game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+  game::PlayerCharacter* hero = EnterAFloor();
   ASSERT_NE(hero, nullptr);
-  ASSERT_NE(hero->cameraBack.Get(), nullptr);
   for (int i = 0; i < 30; ++i) Frame();
   EXPECT_FALSE(desktop->window().cursorShown()) << "mouse look";
   EXPECT_TRUE(desktop->window().mouseLocked());
@@ -799,6 +809,171 @@ TEST_F(DesktopPlayTest, AClickOnABindingAndAKeyRebindTheActionAndLeavingThePageS
   Tap(27);
   EXPECT_TRUE(Until([&] { return Find(rows) == nullptr; }, 60)) << "Escape leaves the page";
   EXPECT_GT(store->saves, saves) << "leaving stores the maps";
+}
+
+
+// The saved window mode goes back on after each scene the game loads. Chosen on the menu's
+// settings page, it holds on the floor and in the city, though something else put the game in a
+// small window before the load or while the old scenes went.
+TEST_F(DesktopPlayTest, TheSavedWindowModeComesBackAfterEverySceneLoad) {
+  ASSERT_TRUE(Click("SettingsButton"));
+  ASSERT_TRUE(Until([this] { return Find("GeneralSettings/WindowMode/ArrowLeft") != nullptr; }, 120));
+  ASSERT_TRUE(Click("GeneralSettings/WindowMode/ArrowLeft"));  // from a window to maximised
+  ASSERT_TRUE(Click("GeneralSettings/BackButton"));
+  const engine::Display& display = engine::Display::Main();
+  auto maximised = [&] {
+    return engine::Screen::Current().fullScreenMode == engine::FullScreenMode::FullScreenWindow &&
+           desktop->window().width() == display.systemWidth && desktop->window().height() == display.systemHeight;
+  };
+  ASSERT_TRUE(Until(maximised, 30)) << "Back applied the mode picked";
+  ASSERT_EQ(game::UIWindowModeScript::GetSavedMode(), game::UIWindowModeScript::WindowMode::Maximized);
+  ASSERT_NE(display.systemWidth, 800);
+
+  auto smallWindow = [] { engine::Screen::Current().SetResolution(800, 600, engine::FullScreenMode::Windowed, 60); };
+  struct Leg {
+    const char* to;
+    bool asTheOldScenesGo;  // else before the load
+    std::function<void()> go;
+    bool city;
+  };
+  const Leg legs[] = {
+      {"the floor", false, [this] { ASSERT_NE(EnterAFloor(), nullptr); }, false},
+      {"the city", true, [] { game::GameManager::Instance().ReturnToCity(); }, true},
+      {"the menu", true, [] { game::CustomSceneManager::LoadScene(game::CustomScene::UI_MENU); }, false},
+  };
+  for (const Leg& leg : legs) {
+    SCOPED_TRACE(leg.to);
+    const int managerBefore = game::GameManager::IsInstanceSet() ? game::GameManager::Instance().GetInstanceID() : 0;
+    engine::EventToken token = 0;
+    if (leg.asTheOldScenesGo) {
+      token = rt->sceneUnloaded.Add([&](engine::Scene) {
+        smallWindow();
+        rt->sceneUnloaded.Remove(token);
+      });
+    } else {
+      smallWindow();
+      Frame();
+      ASSERT_EQ(desktop->window().width(), 800) << "the window followed the other change";
+    }
+    leg.go();
+    const bool toMenu = std::string(leg.to) == "the menu";
+    ASSERT_TRUE(Until([&] {
+      if (Find("ContinueButton") && rt->GetActiveScene().name() == game::CustomScene::UI_LOADING_SCREEN) Tap(' ');
+      if (toMenu) return Find("PlayButton") != nullptr;
+      return game::GameManager::IsInstanceSet() && game::GameManager::Instance().GetInstanceID() != managerBefore &&
+             game::GameManager::Instance().levelLoaded && game::LevelManager::InCity() == leg.city;
+    }, 3000)) << "reached";
+    rt->sceneUnloaded.Remove(token);
+    Frame();
+    EXPECT_TRUE(maximised()) << engine::Screen::Current().width << " x " << engine::Screen::Current().height;
+    EXPECT_EQ(engine::DrawnFrame::Current().width, display.systemWidth);
+  }
+}
+
+// Alt and Enter switch between a window at the saved size and a maximised one, and keep the
+// choice; Enter alone does not, nor Alt and Enter while the virtual input source plays.
+TEST_F(DesktopPlayTest, AltAndEnterSwitchBetweenAWindowAndMaximisedAndKeepTheChoice) {
+  using Mode = game::UIWindowModeScript::WindowMode;
+  const std::vector<engine::Resolution>& sizes = game::UIResolutionScript::CacheResolutions();
+  ASSERT_FALSE(sizes.empty());
+  game::UIResolutionScript::SaveResolutionIndex(0);
+  const engine::Resolution saved = sizes.front();
+  const engine::Display& display = engine::Display::Main();
+  ASSERT_NE(std::make_pair(saved.width, saved.height), std::make_pair(display.systemWidth, display.systemHeight));
+  struct Case {
+    const char* keys;
+    int alt;    // 0: none
+    int enter;  // SDL's key
+    bool virtualSource;
+    Mode after;
+  };
+  constexpr int kLeftAlt = 0x400000e2, kRightAlt = 0x400000e6, kKeypadEnter = 0x40000058;  // SDL's key codes
+  const Case cases[] = {
+      {"left Alt and Enter in a window", kLeftAlt, 13, false, Mode::Maximized},
+      {"Enter alone", 0, 13, false, Mode::Maximized},
+      {"right Alt and the keypad's Enter maximised", kRightAlt, kKeypadEnter, false, Mode::Windowed},
+      {"under the virtual input source", kLeftAlt, 13, true, Mode::Windowed},
+      {"again without it", kLeftAlt, kKeypadEnter, false, Mode::Maximized},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    if (c.virtualSource) game::AutoTestVirtualActions::Enable();
+    if (c.alt) desktop->window().PushKey(c.alt, true);
+    Frame();
+    Tap(c.enter);
+    if (c.alt) desktop->window().PushKey(c.alt, false);
+    Frame();
+    game::AutoTestVirtualActions::Disable();
+    EXPECT_EQ(game::UIWindowModeScript::GetSavedMode(), c.after);
+    if (c.after == Mode::Maximized) {
+      EXPECT_EQ(engine::Screen::Current().fullScreenMode, engine::FullScreenMode::FullScreenWindow);
+      EXPECT_EQ(desktop->window().width(), display.systemWidth);
+      EXPECT_EQ(desktop->window().height(), display.systemHeight);
+    } else {
+      EXPECT_EQ(engine::Screen::Current().fullScreenMode, engine::FullScreenMode::Windowed);
+      EXPECT_EQ(desktop->window().width(), saved.width);
+      EXPECT_EQ(desktop->window().height(), saved.height);
+    }
+  }
+}
+
+// Under scheme eight's mouse look a held mouse button strikes; the cursor stays hidden and locked
+// while it is held and after it is let go, and the camera turns by the mouse's motion only, frame
+// by frame (the button comes at the hidden pointer's place, which must not pull the camera).
+// Leaving mouse look (the pause menu) gives the cursor back.
+TEST_F(DesktopPlayTest, UnderMouseLookAHeldButtonKeepsTheCursorLockedAndTheCameraTurnsByTheMotionOnly) {
+  game::PlayerCharacter* hero = EnterAFloor();
+  ASSERT_NE(hero, nullptr);
+  for (int i = 0; i < 30; ++i) Frame();
+  ASSERT_FALSE(desktop->window().cursorShown());
+  ASSERT_TRUE(desktop->window().mouseLocked());
+  auto heading = [&] { return hero->cameraBack->transform().eulerAngles().y; };
+  enum class Do { Move, Hold, Release };
+  struct Step {
+    Do what;
+    int frames;
+  };
+  // 12 pixels a frame at 0.12 degrees a pixel, doubled by the camera's sensitivity setting.
+  game::CameraSensitivitySlider::SetSensitivityMultiplier(2.0f);
+  constexpr int kPixels = 12;
+  constexpr float kDegrees = kPixels * 0.12f * 2.0f;
+  const Step steps[] = {{Do::Move, 5}, {Do::Hold, 1}, {Do::Move, 10}, {Do::Release, 1}, {Do::Move, 10}};
+  // The hidden pointer rests on the hero's portrait, away from where the motion takes the
+  // package's mouse: the clicks there strike and do not open the sheet.
+  ASSERT_NE(Find("AvatarButton"), nullptr);
+  const Box portrait = BoxOf(*Find("AvatarButton")->GetComponent<engine::ui::RectTransform>(),
+                             engine::DrawnFrame::Current().height);
+  const int restX = (portrait.x0 + portrait.x1) / 2, restY = (portrait.y0 + portrait.y1) / 2;
+  game::UISwitchMenu* sheet = game::GuiManager::Instance().characterTabs.Get();
+  ASSERT_NE(sheet, nullptr);
+  bool held = false;
+  for (const Step& step : steps) {
+    for (int f = 0; f < step.frames; ++f) {
+      static const char* const kNames[] = {"move", "hold", "release"};
+      SCOPED_TRACE(std::string(kNames[static_cast<int>(step.what)]) + " frame " + std::to_string(f));
+      const float before = heading();
+      switch (step.what) {
+        case Do::Move: desktop->window().PushMouseMotion(restX, restY, kPixels, 0); break;
+        case Do::Hold: desktop->window().PushMouseButton(0, held = true, restX, restY); break;
+        case Do::Release: desktop->window().PushMouseButton(0, held = false, restX, restY); break;
+      }
+      Frame();
+      const float turned = std::remainder(heading() - before, 360.0f);
+      if (step.what == Do::Move) {
+        EXPECT_NEAR(turned, kDegrees, 0.4f) << "held " << held;
+      } else {
+        EXPECT_NEAR(turned, 0.0f, 0.4f) << "a button alone turns nothing";
+      }
+      EXPECT_FALSE(desktop->window().cursorShown());
+      EXPECT_TRUE(desktop->window().mouseLocked());
+      EXPECT_FALSE(sheet->IsGuiOverlayShown()) << "the hidden pointer pressed the portrait";
+    }
+  }
+  Tap(27);
+  ASSERT_TRUE(Until([] { return game::GameManager::IsGamePaused(); }, 120));
+  Frame();
+  EXPECT_TRUE(desktop->window().cursorShown()) << "the pause menu ends mouse look";
+  EXPECT_FALSE(desktop->window().mouseLocked());
 }
 
 }  // namespace

@@ -25,13 +25,25 @@ grep -q 'PHASE: Consent form answered: consent' "$scratch/err" || fail "the cons
   fail "offline the gem store's purchases were not refused"
 grep -q 'Tour: no double reward offered, the plain reward only' "$scratch/err" || fail "offline a double reward was offered"
 grep -q 'Tour: offline, no ad for the reset' "$scratch/err" || fail "offline the reset's ad was not refused"
+# Offline no booster is offered, the store restores by itself (no restore button on Android), no
+# next purchase's bonus is offered, and the exit has no upload to wait for.
+grep -q 'Tour: offline, no booster offered on the loading screen' "$scratch/err" || fail "offline a booster was offered"
+grep -q 'Tour: the store restores by itself on this platform' "$scratch/err" || fail "Android's gem store offered a restore"
+grep -q "Tour: offline, the gem store offers no next purchase's bonus" "$scratch/err" || fail "offline a bonus was offered"
+grep -q 'Tour: no upload to wait for, the game quits' "$scratch/err" || fail "offline the exit did not quit at once"
 
 # Online with the services scripted: the menu's own consent dialog (the remote switch off), the
 # store completing the first purchase and failing the second, a rewarded ad offered after the
-# tutorial floor.
-printf 'UMP_GDPR_REQUEST = false\nAFTER_TUTORIAL_WATCH_AD_OPTION_ENABLED = true\n' >"$scratch/remote.txt"
+# tutorial floor, the booster offered on the first loading screen (forced interstitials off), the
+# exit saving to the cloud; the
+# game runs as iOS (its restore is the player's), and the cloud answers each write after 3 s.
+printf 'UMP_GDPR_REQUEST = false\nAFTER_TUTORIAL_WATCH_AD_OPTION_ENABLED = true\nBOOSTER_DIALOG_LEVEL = 0\nINTERSTITIAL_FORCED = false\nSAVE_TO_CLOUD_ON_EXIT = true\n' \
+  >"$scratch/remote.txt"
 printf 'completed\nfailed PaymentDeclined\n' >"$scratch/store.txt"
+printf 'device platform = ios\nsaved-games write seconds = 3\n' >"$scratch/stand-ins.txt"
+mkdir -p "$scratch/cloud"
 "$game" --headless --tour --seed 1 --remote-values "$scratch/remote.txt" --store-outcomes "$scratch/store.txt" \
+  --stand-ins "$scratch/stand-ins.txt" --cloud-dir "$scratch/cloud" \
   --data-dir "$scratch/dialog" >"$scratch/out" 2>"$scratch/err" ||
   fail "the tour with the services scripted did not reach every screen: $(grep 'not reached' "$scratch/out")"
 grep -qx "tour: ads consent reached" "$scratch/out" || fail "the menu's consent dialog was not reached"
@@ -44,6 +56,17 @@ grep -q 'PHASE: The purchase of product 300 Gems has failed. Reason: PaymentDecl
 grep -q 'Tour: the purchase failed: ' "$scratch/err" || fail "the purchase's failure was not shown"
 grep -q "Tour: the double reward's rewarded ad is on the screen" "$scratch/err" || fail "no ad paid the double reward"
 grep -q "Tour: the reset's rewarded ad is on the screen" "$scratch/err" || fail "no ad paid the stat reset"
+grep -q 'Tour: the booster is on and its interstitial is on the screen' "$scratch/err" ||
+  fail "the booster's switch-on between floors showed no interstitial"
+grep -q "Tour: the pause menu's booster switched off" "$scratch/err" || fail "the pause menu's booster was not switched off"
+grep -q 'PHASE: Restore purchases: completed' "$scratch/err" || fail "the player's restore did not complete"
+grep -q 'Tour: the purchases were restored: ' "$scratch/err" || fail "the restore's message was not shown"
+grep -q 'PHASE: Product_1200_Gems was purchased. The user should be granted it now. ApplyNextPurchaseBonus: True' \
+  "$scratch/err" || fail "the 1200 gems pack was not bought with the next purchase's bonus"
+grep -q "Tour: the 1200 gems pack with the next purchase's bonus paid 1800 gems" "$scratch/err" ||
+  fail "the next purchase's bonus was not paid"
+grep -q 'Tour: the exit waits for the cloud upload' "$scratch/err" || fail "the exit did not wait for its upload"
+grep -q 'Tour: the game quits after its upload' "$scratch/err" || fail "the game did not quit after its upload"
 
 # Asked for pictures, the tour draws its frames and leaves one PNG a screen reached.
 "$game" --headless --tour --seed 1 --data-dir "$scratch/data2" --screenshot-dir "$scratch/shots" >"$scratch/out" 2>"$scratch/err" ||

@@ -13,6 +13,7 @@
 #include "engine/services/tests/ScratchFolder.h"
 #include "platform/services/ApplicationInfo.h"
 #include "platform/services/AssetDelivery.h"
+#include "platform/services/DeviceFacts.h"
 #include "platform/services/RuntimePermissions.h"
 
 namespace {
@@ -156,6 +157,26 @@ TEST(AssetDelivery, RefusedSettingsNameTheirFault) {
     EXPECT_TRUE(AssetDelivery::StandIn().Configure(line));
   }
   EXPECT_EQ(AssetDelivery::StandIn().deliveryFrames, AssetDeliveryStandIn{}.deliveryFrames);
+}
+
+// The platform the game runs as is a run's setting; a refused one leaves the phone's Android.
+TEST(DeviceFacts, ARunsSettingChoosesThePlatform) {
+  struct Case {
+    const char* line;
+    bool taken;
+    PlatformProfile platform;
+  };
+  for (const Case c : {Case{"device platform = ios", true, PlatformProfile::IOS},
+                       Case{"device platform = desktop", true, PlatformProfile::Desktop},
+                       Case{"device platform = android", true, PlatformProfile::Android},
+                       Case{"device platform = windows", false, PlatformProfile::Android},
+                       Case{"device os = ios", false, PlatformProfile::Android},
+                       Case{"device platform ios", false, PlatformProfile::Android}}) {
+    SCOPED_TRACE(c.line);
+    engine::Runtime rt;
+    EXPECT_EQ(DeviceFacts::StandIn().Configure(c.line) == std::nullopt, c.taken);
+    EXPECT_EQ(DeviceFacts::Get().Profile(), c.platform);
+  }
 }
 
 TEST(ApplicationInfo, TheVersionIsTheBuildsOwn) {

@@ -205,6 +205,39 @@ TEST(SavedGames, ScriptedCallsEndAsScripted) {
   EXPECT_EQ(store.CountCalls("open Hero"), 5);
 }
 
+// A run's setting slows every write not scripted otherwise, as a slow connection answers; the
+// other calls and a scripted write keep their own timing, and a refused setting changes nothing.
+TEST(SavedGames, ARunsSettingSlowsEveryWrite) {
+  engine::testing::ScratchFolder cloud;
+  Device device(cloud.path());
+  auto& store = device.store();
+  for (const char* refused : {"saved-games write seconds = -1", "saved-games write seconds = soon",
+                              "saved-games write seconds = 601", "saved-games read seconds = 2", "saved-games = 2"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_TRUE(store.Configure(refused));
+  }
+  EXPECT_EQ(WriteAndRead(device, "Quick", {1}), (SavedGameBytes{1}));  // still on the next frame
+  ASSERT_EQ(store.Configure("saved-games write seconds = 3"), std::nullopt);
+  SavedGameRef opened;
+  store.OpenWithAutomaticConflictResolution("Hero", [&](SavedGameRef game, const std::string&) { opened = game; });
+  device.rt.Step(kFrame);
+  ASSERT_TRUE(opened);  // opens are not slowed
+  std::vector<std::string> written;
+  const auto write = [&](const char* tag) {
+    store.CommitUpdate(opened, "Hero", {2}, [&written, tag](SavedGameRef, const std::string&) { written.push_back(tag); });
+  };
+  store.Script(SavedGamesCall::Write, SavedGamesCallScript::Failing("offline"));
+  write("scripted");
+  write("slow");
+  device.rt.Step(kFrame);
+  EXPECT_EQ(written, (std::vector<std::string>{"scripted"}));
+  device.rt.StepSeconds(2.5f, kFrame);
+  EXPECT_EQ(written.size(), 1u);
+  device.rt.StepSeconds(1.0f, kFrame);
+  EXPECT_EQ(written, (std::vector<std::string>{"scripted", "slow"}));
+  EXPECT_EQ(store.Data("Hero"), (SavedGameBytes{2}));
+}
+
 TEST(SavedGames, AConflictAsksTheResolverWhichVersionStays) {
   engine::testing::ScratchFolder cloud;
   Device device(cloud.path());

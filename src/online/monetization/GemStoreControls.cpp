@@ -8,6 +8,7 @@
 #include "online/monetization/CustomProduct.h"
 #include "online/monetization/CustomStarterPackProduct.h"
 #include "online/monetization/InAppPurchaseManager.h"
+#include "online/monetization/RewardedAdDialogs.h"
 #include "online/monetization/UIInaAppPurchasePanel.h"
 #include "platform/scheduler/Scheduler.h"
 #include "platform/services/StoreClient.h"
@@ -83,7 +84,11 @@ void UISelectableProductSlot::OnClick() {
 
 // ---- Restore control ----
 
-void IOSRestorePurchases::Start() { sceneObject().SetActive(false); }
+// Android's store gives back what the account owns by itself once it starts; iOS leaves the
+// restore to the player, so only there the control stays.
+void IOSRestorePurchases::Start() {
+  if (!CustomPlatformUtils::IsIOS()) sceneObject().SetActive(false);
+}
 
 void IOSRestorePurchases::OnEnable() {
   platform::IStoreClient& store = platform::StoreClient::Get();
@@ -101,6 +106,9 @@ void IOSRestorePurchases::Restore() {
   if (!rewardedAdDialog.Get()) return;
   if (!CustomUtils::IsOnline()) {
     ++failureViewsShown;
+    if (engine::SceneObject* dialog = rewardedAdDialog.Get())
+      if (UIRewardedAdDialog* offer = dialog->GetComponent<UIRewardedAdDialog>())
+        if (UIAdConnectionDialog* connection = offer->adConnectionDialog.Get()) connection->ShowFailureWithoutAd();
     return;
   }
   if (engine::SceneObject* button = restoreButton.Get()) button->SetActive(false);

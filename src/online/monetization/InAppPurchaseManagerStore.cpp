@@ -12,6 +12,7 @@
 #include "engine/services/Crypto.h"
 #include "engine/services/DateTime.h"
 #include "foundation/AudioManager.h"
+#include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/EnumUtils.h"
 #include "items/CustomItemGenerator.h"
@@ -187,8 +188,9 @@ void InAppPurchaseManager::InitializeSucceededHandler() {
   GamePrefs::SaveBool(GamePrefKey::PRODUCT_OWNED_CACHE_NO_ADS, IsNoAdsOwned());
   refreshProducts = true;
   // Once a run, right after the store starts: what the account owns comes back quietly (a new
-  // device, a reinstall); the grants skip transactions already processed.
-  if (!restoredAtStartUp_) {
+  // device, a reinstall); the grants skip transactions already processed. iOS asks the player for
+  // the restore instead (the gem store's restore control), so there it waits for them.
+  if (!restoredAtStartUp_ && !CustomPlatformUtils::IsIOS()) {
     restoredAtStartUp_ = true;
     quietRestore_ = true;
     Store().RestorePurchases();

@@ -25,6 +25,7 @@
 #include "schemeeight/tests/FacingTestLevel.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "types/CustomConstants.h"
+#include "ui/frontend/CameraSensitivitySlider.h"
 
 namespace game {
 namespace {
@@ -185,15 +186,20 @@ TEST_F(Gates, MouseLookReadsTheRawAxisAndFallsBackToThePointersMovement) {
     float pointerMove;
     float degrees;
   };
-  const float perPixel = CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_DEGREES_PER_PIXEL;
   float pointer = 500.0f;
-  for (Case c : {Case{0.5f, 0, 0.5f * perPixel}, Case{0, 20, 20 * perPixel}, Case{0, -30, -30 * perPixel},
-                 Case{0.25f, 20, 0.25f * perPixel}, Case{0, 0, 0}, Case{0, 400, 150 * perPixel}}) {
-    pointer += c.pointerMove;
-    mouse.SetAxis(0, c.axis);
-    mouse.SetPosition({pointer, 300.0f});
-    level.Frames(1);
-    EXPECT_NEAR(controller.GetSchemeEightMouseLookDegrees(), c.degrees, 1e-4f) << c.axis << " " << c.pointerMove;
+  // The camera sensitivity scales the degrees: the stored default's (0.9), the lowest and a high one.
+  for (const float sensitivity : {CameraSensitivitySlider::SensitivityMultiplier(), 0.25f, 2.0f}) {
+    CameraSensitivitySlider::SetSensitivityMultiplier(sensitivity);
+    const float perPixel = CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_DEGREES_PER_PIXEL * sensitivity;
+    for (Case c : {Case{0.5f, 0, 0.5f * perPixel}, Case{0, 20, 20 * perPixel}, Case{0, -30, -30 * perPixel},
+                   Case{0.25f, 20, 0.25f * perPixel}, Case{0, 0, 0}, Case{0, 400, 150 * perPixel}}) {
+      pointer += c.pointerMove;
+      mouse.SetAxis(0, c.axis);
+      mouse.SetPosition({pointer, 300.0f});
+      level.Frames(1);
+      EXPECT_NEAR(controller.GetSchemeEightMouseLookDegrees(), c.degrees, 1e-4f)
+          << c.axis << " " << c.pointerMove << " at " << sensitivity;
+    }
   }
 }
 

@@ -87,6 +87,7 @@ std::string ActionMappingDialog::BindingText(const platform::ActionElementMap& b
     case K::LeftArrow: return "Left";
     case K::LeftShift: return "Left Shift";
     case K::LeftAlt: return "Left Alt";
+    case K::RightAlt: return "Right Alt";
     default: break;
   }
   if (id > 32 && id < 127) return std::string(1, static_cast<char>(std::toupper(id)));

@@ -331,7 +331,7 @@ TEST(GemStorePanel, ACardSelectsItsSlotAndTheRestoreControlRestoresOwnedProducts
   restore.Restore();
   EXPECT_EQ(scene.hero.charPermanentBuys, 1);
   scene.stats.rt.Step(kFrame);
-  EXPECT_FALSE(control.activeSelf());  // not offered on this platform
+  EXPECT_FALSE(control.activeSelf());  // not offered on Android, whose store restores by itself
 }
 
 TEST(GemStorePanel, ComingOnlineWhileTheTabIsOpenRequestsTheStoreStartOnce) {

@@ -328,11 +328,19 @@ void AddPauseMenuPages(UIIngameMenu& menu, UISwitchMenu& tabs) {
   engine::SceneObject& boosterText = layout::Child(*menu.boosterButton, "BoosterText");
   boosterText.AddComponent<engine::ui::Text>();
   menu.boosterButtonText = &boosterText.AddComponent<TomeLocalizedTextArgs>();
+  // "Booster" and its state's mark, so that a player sees whether it is on.
+  menu.boosterButtonText->phraseName = "booster_dialog__menu_button";
+  menu.boosterButtonText->FallbackText = "Booster {0}";
   menu.enemyPowerLevelDialog = &AddEnemyPowerLevelDialog(root).sceneObject();
   button(page, "EnemyPowerLevelButton", &UIIngameMenu::EnableEnemyPowerLevelDialog);
   menu.storeButton = &layout::Child(page, "StoreButton");
+  // The gem store takes the menu's place, so that closing the sheet goes back to play; right after
+  // a close of the sheet (its guard against a double press) the menu stays.
   menu.storeButton->AddComponent<engine::ui::Button>().onClick.Add([hub] {
-    if (UISwitchMenu* t = hub.Get()) t->ShowInAppTab();
+    if (UISwitchMenu* t = hub.Get(); t && t->CanOpenNow()) {
+      t->HideIngameMenu();
+      t->ShowInAppTab();
+    }
   });
   AddSavedMoney(page);
   // The statistics and the bug report open over the page and close back to it.

@@ -642,6 +642,8 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
   icons.requestedIcon = &ChildWith<engine::ui::Image>(status, "Requested");
   icons.loadedIcon = &ChildWith<engine::ui::Image>(status, "Loaded");
   panel.rewardedAdDialog = &offer;
+  // Offline the restore shows the connection's failure view, as a purchase does.
+  restore.rewardedAdDialog = &offer.sceneObject();
   panel.resetTimersButton = &Inactive(page, "ResetTimersButton");
 
   // The developer's store check along the bottom: buy No Ads or 500 gems, list the catalogue.

@@ -23,6 +23,7 @@
 #include "online/services/AgeAssurance.h"
 #include "online/services/RemoteConfigManager.h"
 #include "platform/services/ConsentService.h"
+#include "platform/services/DeviceFacts.h"
 #include "platform/services/PlatformBridge.h"
 #include "platform/services/RemoteConfigService.h"
 #include "online/monetization/GemStoreControls.h"
@@ -52,7 +53,8 @@ struct GemStore : hudtest::HeroScene {
   UISwitchMenu* tabs = nullptr;
   UIInaAppPurchasePanel* panel = nullptr;
 
-  GemStore() {
+  explicit GemStore(platform::PlatformProfile platform = platform::PlatformProfile::Android) {
+    platform::DeviceFacts::StandIn().profile = platform;
     AddCharacterSheet(gui, hudRoot);
     tabs = gui.characterTabs.Get();
     panel = gui.inappPurchasePanel.Get();
@@ -213,6 +215,46 @@ TEST(GemStoreScreen, TheStartUpRestoreBringsBackNoAdsQuietlyOnce) {
   // A restore the player asks for later is the player's own; the start-up one ran only once.
   purchases.RestorePurchasesOnIOS();
   EXPECT_EQ(platform::StoreClient::StandIn().RestoreCalls(), 2);
+}
+
+// Android's store gives back what the account owns once it starts, and the tab offers no restore;
+// iOS leaves it to the player: the tab's restore button asks the store, or offline shows the
+// connection's failure view and asks nothing.
+TEST(GemStoreScreen, TheRestoreIsThePlayersOnIOSAndTheStoresOwnElsewhere) {
+  using platform::PlatformProfile;
+  struct Case {
+    const char* name;
+    PlatformProfile platform;
+    bool online;
+    bool offered;
+    int startUpRestores;
+  };
+  for (const Case c : {Case{"android", PlatformProfile::Android, true, false, 1},
+                       Case{"desktop", PlatformProfile::Desktop, true, false, 1},
+                       Case{"ios", PlatformProfile::IOS, true, true, 0},
+                       Case{"ios offline", PlatformProfile::IOS, false, true, 0}}) {
+    SCOPED_TRACE(c.name);
+    GemStore s(c.platform);
+    s.OpenTab();
+    engine::SceneObject* control = layout::FindPath(s.Page(), "Restore");
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->activeInHierarchy(), c.offered);
+    EXPECT_EQ(s.Store().RestoreCalls(), c.startUpRestores);
+    if (!c.offered) continue;
+    if (!c.online) s.reach.SetStatus(platform::NetworkStatus::Offline);
+    s.Frames(1);
+    engine::SceneObject* button = layout::FindPath(*control, "RestoreButton");
+    ASSERT_NE(button, nullptr);
+    button->GetComponent<UINavigationButton>()->Click();
+    s.Frames(2);
+    engine::SceneObject* failure = layout::FindPath(s.Page(), "GemStoreAdConnectionDialog/FailureText");
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->activeInHierarchy(), !c.online);
+    EXPECT_EQ(s.Store().RestoreCalls(), c.online ? 1 : 0);
+    EXPECT_EQ(s.log.ContainsSubstring(engine::LogLevel::Info, "Restore purchases: completed"), c.online);
+    EXPECT_TRUE(button->activeSelf());
+    EXPECT_FALSE(layout::FindPath(*control, "LoadingCircle")->activeSelf());
+  }
 }
 
 // The watch-ad card through the placed ads facade: the offer's connection dialog plays a rewarded

@@ -35,6 +35,7 @@
 #include "platform/services/NetworkReachability.h"
 #include "platform/services/PlatformBridge.h"
 #include "platform/services/RemoteConfigService.h"
+#include "ui/screens/dialogs/UIIngameMenu.h"
 #include "ui/screens/inventory/UIBuyDialogs.h"
 #include "ui/screens/sheet/UISkillsPanel.h"
 #include "ui/screens/sheet/UIStatsPanel.h"
@@ -131,6 +132,42 @@ TEST(ScreensOnAFloor, TheInventoryKeyOpensTheSheetOverAPausedGameAndClosesItWith
   EXPECT_EQ(f.Phases("Hide tab menu"), 1);
 }
 
+// The pause menu's store button opens the gem store in the menu's place; the inventory key closes
+// the sheet and play goes on with no menu left open over it.
+TEST(ScreensOnAFloor, ThePauseMenusStoreButtonOpensTheGemStoreInTheMenusPlace) {
+  Floor f;
+  ASSERT_NE(f.NewHero(), nullptr);
+  UISwitchMenu& tabs = *GuiManager::Instance().characterTabs;
+  f.StepUntil([] { return !GameManager::IsGamePaused(); }, 500);
+  f.Press(PlayerControls::ACTION_OPEN_MENU);
+  engine::SceneObject* pause = f.rt.FindByName("PauseMenu");
+  ASSERT_TRUE(pause && pause->activeSelf());
+  engine::SceneObject* store = layout::FindPath(*pause, "Menu/StoreButton");
+  ASSERT_TRUE(store && store->activeInHierarchy());
+  store->GetComponent<engine::ui::Button>()->Click();
+  f.StepUntil([&tabs] { return tabs.IsCharacterSheetShown(); }, 100);
+  ASSERT_TRUE(tabs.IsCharacterSheetShown());
+  EXPECT_TRUE(tabs.inAppTabContent->activeInHierarchy());
+  EXPECT_FALSE(pause->activeSelf()) << "the menu gives way to the sheet";
+  EXPECT_TRUE(GameManager::IsGamePaused());
+  f.StepUntil([&tabs] { return tabs.CanOpenNow(); }, 500);
+  f.Press(PlayerControls::ACTION_OPEN_INVENTORY);
+  f.StepUntil([&tabs] { return !tabs.IsCharacterSheetShown() && !tabs.IsClosing(); }, 100);
+  EXPECT_FALSE(tabs.IsCharacterSheetShown());
+  EXPECT_FALSE(pause->activeSelf());
+  EXPECT_FALSE(GameManager::IsGamePaused());
+  EXPECT_TRUE(tabs.hud->activeSelf());
+  // Pressed again within the sheet's guard after that close, the button leaves the menu open.
+  ASSERT_FALSE(tabs.CanOpenNow());
+  f.Press(PlayerControls::ACTION_OPEN_MENU);
+  ASSERT_TRUE(pause->activeSelf());
+  store->GetComponent<engine::ui::Button>()->Click();
+  f.rt.Step(kDelta);
+  EXPECT_TRUE(pause->activeSelf());
+  EXPECT_FALSE(tabs.IsCharacterSheetShown());
+  EXPECT_TRUE(GameManager::IsGamePaused());
+}
+
 // The pause menu's log opener: a press of a second or longer over the top of the menu's page
 // opens the log viewer's window with the run's records over the paused game, only while the remote debug-console switch
 // is on; its button closes it.
@@ -161,13 +198,15 @@ TEST(ScreensOnAFloor, ALongPressAtThePauseMenusTopOpensTheLogWindowOnlyWithTheRe
 
 // The pause menu's booster switch, once the booster has been offered between floors: its button
 // opens the dialog with its note, Confirm turns the booster on and Cancel off; either closes it and
-// the button stays.
+// the button stays, its label telling the state (on but not in force offline: the mark and "?").
 TEST(ScreensOnAFloor, ThePauseMenusBoosterDialogSwitchesTheBoosterOnAndOff) {
   struct Case {
     const char* press;
     bool activated;
+    std::string mark;
   };
-  for (const Case c : {Case{"ConfirmButton", true}, Case{"CancelButton", false}}) {
+  for (const Case& c : {Case{"ConfirmButton", true, std::string(UIIngameMenu::UnicodeCheckmark) + "?"},
+                        Case{"CancelButton", false, "X"}}) {
     SCOPED_TRACE(c.press);
     Floor f;
     platform::RemoteConfig::StandIn().SetApplied("INTERSTITIAL_FORCED", false);
@@ -203,6 +242,11 @@ TEST(ScreensOnAFloor, ThePauseMenusBoosterDialogSwitchesTheBoosterOnAndOff) {
     EXPECT_EQ(GamePrefs::LoadBool(GamePrefKey::BOOSTER_ACTIVATED, !c.activated), c.activated);
     EXPECT_FALSE(dialog->activeSelf());
     EXPECT_TRUE(button->activeInHierarchy());
+    engine::SceneObject* label = layout::FindPath(*button, "BoosterText");
+    ASSERT_NE(label, nullptr);
+    const std::string& labelText = label->GetComponent<engine::ui::Text>()->text;
+    EXPECT_GT(labelText.size(), c.mark.size()) << labelText;
+    EXPECT_EQ(labelText.substr(labelText.size() - std::min(labelText.size(), c.mark.size())), c.mark) << labelText;
     EXPECT_TRUE(SaveIoWorker::Flush(30000));
   }
 }
