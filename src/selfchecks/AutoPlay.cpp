@@ -110,7 +110,8 @@ const Cell* AutoPlayCellOf(const CustomCharacter& character) {
   return character.lastOccupiedCell ? character.lastOccupiedCell : character.lastCellPosition;
 }
 
-bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& skippedChests) {
+bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& skippedChests,
+                      const std::vector<const Cell*>& skippedBags) {
   plan = Plan{};
   if (!here) return false;
   std::vector<const Cell*> goals;
@@ -134,12 +135,13 @@ bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& sk
       plan.goal = Goal::Chest;
     }
   }
-  // Loot bags on the floor are walked over.
+  // Loot bags on the floor are walked over, but for those given up.
   DataModel* grid = DataModel::InstanceIfSet();
   if (plan.goal == Goal::None && grid && engine::Runtime::HasCurrent()) {
     goals.clear();
     for (const LootDropTrigger* bag : engine::Runtime::Current().FindAll<LootDropTrigger>(false))
-      if (const Cell* c = bag->lootCollected ? nullptr : grid->GetCellAtPosition(bag->transform().position()))
+      if (const Cell* c = bag->lootCollected ? nullptr : grid->GetCellAtPosition(bag->transform().position());
+          c && std::find(skippedBags.begin(), skippedBags.end(), c) == skippedBags.end())
         goals.push_back(c);
     if (Search(here, goals, false, plan)) plan.goal = Goal::Bag;
   }

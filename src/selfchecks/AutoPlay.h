@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -83,6 +84,8 @@ class AutoPlayDriver {
   // Scheme eight (AutoPlaySchemeEight.cpp): asked every frame, since the stick is held, not tapped.
   void TickSchemeEight(PlayerCharacter& hero);
   void ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& plan);
+  // Counts a walking decision towards the bag on `bag`; true when the bag is given up now.
+  bool GiveUpBag(const Cell* bag);
   // Walks back to the floor's first cell and stands there while the hero is low; true while it
   // does (the plan's enemy is not beside the hero).
   // Whether the hero rests now (below a share of its health with no enemy beside it; it ends
@@ -139,6 +142,9 @@ class AutoPlayDriver {
   // waiting for the offer at the current one.
   std::vector<const Cell*> unopenedChests_;
   int chestWaits_ = 0;
+  // Loot bags given up, and the walking decisions spent on each one not yet taken.
+  std::vector<const Cell*> skippedBags_;
+  std::vector<std::pair<const Cell*, int>> bagTries_;
   // A held walk that does not move the hero: where it stood, and the decisions since.
   engine::Vec3 walkedFrom_{};
   int stuckDecisions_ = 0;

@@ -27,6 +27,7 @@ const Cell* AutoPlayCellOf(const CustomCharacter& character);
 
 // The plan from the hero's cell `here`, passing over the chests on the cells in `skippedChests`;
 // false (goal None) when nothing is left to go for.
-bool PlanAutoPlayGoal(Cell* here, AutoPlayPlan& plan, const std::vector<const Cell*>& skippedChests = {});
+bool PlanAutoPlayGoal(Cell* here, AutoPlayPlan& plan, const std::vector<const Cell*>& skippedChests = {},
+                      const std::vector<const Cell*>& skippedBags = {});
 
 }  // namespace game

@@ -53,6 +53,11 @@ constexpr int kGridRestLookFrames = 30;
 // A walk counts as stuck after this many decisions (about four seconds) within this distance of
 // where they began (a hero pushed back and forth by what it bumps into stays within it).
 constexpr int kStuckDecisions = 120;
+// The walking decisions a loot bag may take before it is given up (about 40 s of walking; a walk
+// across the largest floor takes under 20): a bag the walk never reaches (dropped where the
+// hero's body does not fit, or the grid's way there is blocked by what it does not hold) would
+// hold the hero for the rest of the run.
+constexpr int kBagPatience = 600;
 constexpr float kStuckDistance = 0.5f;
 
 // A hero who fights with a bow or a wand shoots an enemy it sees this close (five cells) instead
@@ -143,7 +148,7 @@ void AutoPlayDriver::TickSchemeEight(PlayerCharacter& hero) {
   }
   thinkIn_ = kFramesBetweenDecisions;
   AutoPlayPlan plan;
-  if (!PlanAutoPlayGoal(const_cast<Cell*>(HeroCell(hero)), plan, unopenedChests_)) {
+  if (!PlanAutoPlayGoal(const_cast<Cell*>(HeroCell(hero)), plan, unopenedChests_, skippedBags_)) {
     Steer(hero, {}, 0.0f);
     return;
   }
@@ -275,9 +280,22 @@ bool AutoPlayDriver::FightFromAfar(PlayerCharacter& hero, const AutoPlayPlan& pl
   return true;
 }
 
+bool AutoPlayDriver::GiveUpBag(const Cell* bag) {
+  auto tries = std::find_if(bagTries_.begin(), bagTries_.end(), [&](const auto& t) { return t.first == bag; });
+  if (tries == bagTries_.end()) {
+    bagTries_.emplace_back(bag, 0);
+    return false;
+  }
+  if (++tries->second <= kBagPatience) return false;
+  skippedBags_.push_back(bag);
+  bagTries_.erase(tries);
+  return true;
+}
+
 void AutoPlayDriver::ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& plan) {
   const engine::Vec3 at = hero.transform().position();
   if (FightFromAfar(hero, plan)) return;
+  if (plan.goal == AutoPlayGoal::Bag && GiveUpBag(plan.target)) return;
   if (!plan.reached) {
     // A walk that does not move the hero (something the grid does not hold stands in the way) is
     // given up for a chest; for anything else a blow clears what breaks or opens.
