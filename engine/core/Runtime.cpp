@@ -180,6 +180,14 @@ void Runtime::ResetServices() {
   }
 }
 
+void Runtime::EndServicesAfter(std::size_t kept) {
+  while (serviceOrder_.size() > kept) {
+    std::shared_ptr<void> ending = std::move(serviceOrder_.back());
+    serviceOrder_.pop_back();
+    std::replace(serviceSlots_.begin(), serviceSlots_.end(), ending.get(), static_cast<void*>(nullptr));
+  }  // each one ends here, after the runtime forgot it
+}
+
 Runtime& Runtime::Current() {
   if (!g_current) throw std::logic_error("no engine runtime is current");
   return *g_current;
@@ -816,9 +824,33 @@ void Runtime::Bury(std::unique_ptr<SceneObject> object) {
 
 // ---- Look-ups ----------------------------------------------------------------------------
 
+// The first of FindAllWithTag's order, the walk stopping there (the main camera is looked up so
+// every frame).
 SceneObject* Runtime::FindWithTag(const std::string& tag) const {
-  auto all = FindAllWithTag(tag);
-  return all.empty() ? nullptr : all.front();
+  SceneObject* found = nullptr;
+  VisitSearchScenes([&](const detail::SceneData& scene) {
+    for (auto& root : scene.roots) {
+      root->Walk(false, [&](const SceneObject& o) {
+        if (o.tag_ == tag) found = const_cast<SceneObject*>(&o);
+        return found == nullptr;
+      });
+      if (found) return false;
+    }
+    return true;
+  });
+  return found;
+}
+
+bool Runtime::ReachedBySearch(const SceneObject& object) const {
+  // The scene first: an object of another runtime is not read any further.
+  const detail::SceneData* scene = object.scene_;
+  bool searched = scene && scene == persistent_.get();
+  for (std::size_t i = 0; !searched && scene && i < scenes_.size(); ++i)
+    searched = scenes_[i].get() == scene && scenes_[i]->loaded;
+  if (!searched) return false;
+  for (const SceneObject* o = &object; o; o = o->parent_)
+    if (!o->IsAlive() || !o->activeInHierarchy_) return false;
+  return true;
 }
 
 std::vector<SceneObject*> Runtime::FindAllWithTag(const std::string& tag) const {

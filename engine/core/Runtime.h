@@ -147,6 +147,10 @@ class Runtime {
     return out;
   }
   SceneObject* FindWithTag(const std::string& tag) const;
+  // Whether the look-ups above reach the object: it and its parents alive and active, in a loaded
+  // scene or the persistent one (a look-up that knows its only candidate asks this instead of
+  // walking every scene).
+  bool ReachedBySearch(const SceneObject& object) const;
   std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
   SceneObject* FindByName(const std::string& name) const;  // active objects only
 
@@ -255,6 +259,13 @@ class Runtime {
       return;  // `ending` goes here, after the runtime forgot it
     }
   }
+  // How many services are made now (and each, in the order made), and the end of every service
+  // made after the first `kept` of them, newest first (those that a destructor asks for too): for
+  // a runtime kept across independent runs that keeps the services of its set-up and ends those
+  // a run made.
+  std::size_t ServiceCount() const { return serviceOrder_.size(); }
+  const void* ServiceAt(std::size_t index) const { return serviceOrder_.at(index).get(); }
+  void EndServicesAfter(std::size_t kept);
   template <class T>
   T* FindService() const {
     const std::size_t slot = ServiceSlot<T>();

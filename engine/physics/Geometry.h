@@ -40,6 +40,10 @@ inline D3 Unit(D3 a) {
 }
 inline D3 MinD(D3 a, D3 b) { return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)}; }
 inline D3 MaxD(D3 a, D3 b) { return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)}; }
+// The same for finite values, in plain compares: fmin and fmax are library calls (their rule for
+// a NaN has no single instruction), which the batched queries' bounds made by the thousand.
+inline D3 MinFinite(D3 a, D3 b) { return {b.x < a.x ? b.x : a.x, b.y < a.y ? b.y : a.y, b.z < a.z ? b.z : a.z}; }
+inline D3 MaxFinite(D3 a, D3 b) { return {b.x > a.x ? b.x : a.x, b.y > a.y ? b.y : a.y, b.z > a.z ? b.z : a.z}; }
 
 struct Aabb {
   D3 lo, hi;

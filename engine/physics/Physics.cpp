@@ -413,7 +413,7 @@ constexpr double kNearSlack = 1e-9;
 geom::Aabb CapsuleQueryBox(Vec3 point0, Vec3 point1, float radius) {
   const D3 a(point0), b(point1);
   const double r = std::fabs(static_cast<double>(radius)) + kNearSlack;
-  return {geom::MinD(a, b) - D3{r, r, r}, geom::MaxD(a, b) + D3{r, r, r}};
+  return {geom::MinFinite(a, b) - D3{r, r, r}, geom::MaxFinite(a, b) + D3{r, r, r}};
 }
 }  // namespace
 
@@ -459,8 +459,8 @@ bool Physics::CapsuleQueries::CastMeets(Vec3 point1, Vec3 point2, float radius, 
     const D3 end = dir * scale;
     const D3 slack{kNearSlack * (1 + std::fabs(end.x)), kNearSlack * (1 + std::fabs(end.y)),
                    kNearSlack * (1 + std::fabs(end.z))};
-    box.lo = geom::MinD(box.lo, box.lo + end) - slack;
-    box.hi = geom::MaxD(box.hi, box.hi + end) + slack;
+    box.lo = geom::MinFinite(box.lo, box.lo + end) - slack;  // used only when the way is finite
+    box.hi = geom::MaxFinite(box.hi, box.hi + end) + slack;
     if (std::isfinite(end.x) && std::isfinite(end.y) && std::isfinite(end.z) && !AnyListedNear(listed_->region, box))
       return false;
   }

@@ -123,7 +123,9 @@ void PhysicsWorld::Register(Collider& c) {
   } else {
     slot = static_cast<int>(entries_.size());
     entries_.emplace_back();
+    generations_.push_back(0);
   }
+  ++generations_[static_cast<std::size_t>(slot)];
   Entry& e = entries_[slot];
   e = {};
   e.collider = &c;
@@ -513,7 +515,10 @@ int GatherSquare(double v, double origin, int count) {
 
 void PhysicsWorld::PrepareRegionList(RegionColliders& list) {
   SyncTransforms();
-  if (list.counted.size() < entries_.size()) list.counted.resize(entries_.size(), 0);
+  if (list.counted.size() < entries_.size()) {
+    list.counted.resize(entries_.size(), 0);
+    list.countedGeneration.resize(entries_.size(), 0);
+  }
   if (list.measuredRevision != revision_) {
     list.measured.assign(entries_.size(), {});
     list.measuredRevision = revision_;
@@ -574,7 +579,13 @@ void PhysicsWorld::ListRegion(const geom::Aabb& region, RegionColliders& list) {
   auto keep = [&](int slot) {
     const Entry& e = entries_[slot];
     if (!Accepts(e, list.mask, list.hitTriggers)) return;
-    if (list.counted[static_cast<std::size_t>(slot)] < 0) return;  // refused by the filter already
+    std::int8_t& counted = list.counted[static_cast<std::size_t>(slot)];
+    std::uint32_t& generation = list.countedGeneration[static_cast<std::size_t>(slot)];
+    if (generation != generations_[static_cast<std::size_t>(slot)]) {  // another collider since the verdict
+      generation = generations_[static_cast<std::size_t>(slot)];
+      counted = 0;
+    }
+    if (counted < 0) return;  // refused by the filter already
     auto& m = list.measured[static_cast<std::size_t>(slot)];
     if (!m.known) m = {true, GrownBounds(e.shape, kRegionMargin), FootprintOf(e.shape)};
     if (Apart(m.bounds, region)) return;
@@ -631,8 +642,8 @@ bool PhysicsWorld::AnySweepHitIn(RegionColliders& list, const geom::Shape& shape
   // The bounds of the shape along its whole way.
   geom::Aabb box = GrownBounds(shape, 0.0);
   const geom::D3 end = direction * std::max(0.0, maxDistance);
-  box.lo = geom::MinD(box.lo, box.lo + end);
-  box.hi = geom::MaxD(box.hi, box.hi + end);
+  box.lo = geom::MinFinite(box.lo, box.lo + end);  // a prepared way: a unit direction, a finite length
+  box.hi = geom::MaxFinite(box.hi, box.hi + end);
   const geom::AxisBox axisBox = geom::AxisBoxOf(shape);
   const bool level = direction.y == 0;
   for (std::size_t i = 0; i < list.slots.size(); ++i) {

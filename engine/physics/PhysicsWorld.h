@@ -107,6 +107,9 @@ class PhysicsWorld {
     };
     std::vector<Footprint> footprints;
     std::vector<std::int8_t> counted;  // by slot: 0 not asked yet, 1 counts, -1 does not
+    // The slot's registration each verdict was made for: a slot freed and taken by another
+    // collider between two listings holds a collider the filter was never asked about.
+    std::vector<std::uint32_t> countedGeneration;
     // The grown bounds and footprint of each slot's shape once measured, kept while no shape of
     // the world changes (its revision): the regions of neighbouring cells list mostly the same.
     struct Measured {
@@ -305,6 +308,8 @@ class PhysicsWorld {
   std::vector<Entry> entries_;
   std::uint64_t revision_ = 1;
   std::vector<int> freeSlots_;
+  // By slot: how many registrations it has held, so memos kept by slot tell its colliders apart.
+  std::vector<std::uint32_t> generations_;
   std::vector<int> dirtySlots_;
   geom::AabbTree tree_;
   geom::CellGrid cells_;

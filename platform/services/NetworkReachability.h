@@ -36,13 +36,24 @@ bool HasNetworkReachability();
 
 class NetworkReachabilityVerifier : public engine::Component, public INetworkReachability {
  public:
+  // Each verifier is counted while it exists: with one alone and awake, FindNetworkReachability
+  // asks whether a search reaches it instead of walking every object of the loaded scenes.
+  NetworkReachabilityVerifier();
+  NetworkReachabilityVerifier(const NetworkReachabilityVerifier& other);  // a copy is not awake yet
+  NetworkReachabilityVerifier& operator=(const NetworkReachabilityVerifier&) = delete;
+  ~NetworkReachabilityVerifier() override;
+  bool awake() const { return awake_; }
   NetworkStatus status() const override { return status_; }
   // Raises statusChanged when the status differs.
   void SetStatus(NetworkStatus status);
   engine::Event<NetworkStatus> statusChanged;
 
+ protected:
+  void Awake() override;
+
  private:
   NetworkStatus status_ = NetworkStatus::PendingVerification;
+  bool awake_ = false;
 };
 
 }  // namespace platform

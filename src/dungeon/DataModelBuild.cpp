@@ -34,6 +34,15 @@ bool HasTag(const std::vector<std::string>& tags, const std::string& tag) {
   return false;
 }
 
+// Vec3::Min and Max for the cells' positions, which are finite: plain compares rather than the
+// library calls of fmin and fmax, made eight times a cell.
+engine::Vec3 Lower(engine::Vec3 a, engine::Vec3 b) {
+  return {b.x < a.x ? b.x : a.x, b.y < a.y ? b.y : a.y, b.z < a.z ? b.z : a.z};
+}
+engine::Vec3 Higher(engine::Vec3 a, engine::Vec3 b) {
+  return {b.x > a.x ? b.x : a.x, b.y > a.y ? b.y : a.y, b.z > a.z ? b.z : a.z};
+}
+
 bool IsStaticSchemeEightObstacle(const engine::Collider* collider) {
   return !DataModel::IsMutableSchemeEightObstacle(collider);
 }
@@ -423,8 +432,8 @@ void DataModel::BuildSchemeEightConnections() {
       if (const Cell* cell = CellAt(column, row); cell && cell->walkable && !cell->blocked) {
         slots[static_cast<std::size_t>(column) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(row)] = {
             cell->position, true};
-        lowest = anyOpen ? engine::Vec3::Min(lowest, cell->position) : cell->position;
-        highest = anyOpen ? engine::Vec3::Max(highest, cell->position) : cell->position;
+        lowest = anyOpen ? Lower(lowest, cell->position) : cell->position;
+        highest = anyOpen ? Higher(highest, cell->position) : cell->position;
         anyOpen = true;
       }
   if (!anyOpen) return;
@@ -463,8 +472,8 @@ void DataModel::BuildSchemeEightConnections() {
         if (!slots[n].open) continue;
         neighbours[i] = n;
         any = true;
-        lo = engine::Vec3::Min(lo, slots[n].position);
-        hi = engine::Vec3::Max(hi, slots[n].position);
+        lo = Lower(lo, slots[n].position);
+        hi = Higher(hi, slots[n].position);
       }
       if (!any) continue;
       Cell* cell = CellAt(column, row);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
+#include "engine/ui/EventSystem.h"
 
 namespace game {
 
@@ -76,6 +77,17 @@ bool Held(const ButtonState* s) { return s && s->held; }
 bool Down(const ButtonState* s) { return s && s->held && IsCurrentOrNextFrame(s->pressedFrame); }
 bool Up(const ButtonState* s) { return s && !s->held && IsCurrentOrNextFrame(s->releasedFrame); }
 
+// The source's pointer is the mouse to the UI's pointer events (as a window's mouse is): its
+// presses, moves and releases reach the rectangles under it, so a press, a move and a release
+// over another rectangle make a drag and its drop.
+constexpr int kMousePointer = -1;
+
+engine::ui::PointerButton UiButton(int button) {
+  return button == 1 ? engine::ui::PointerButton::Right
+         : button == 2 ? engine::ui::PointerButton::Middle
+                       : engine::ui::PointerButton::Left;
+}
+
 }  // namespace
 
 bool AutoTestVirtualActions::IsEnabled() { return On() != nullptr; }
@@ -117,7 +129,14 @@ void AutoTestVirtualActions::SetKey(platform::KeyCode key, bool pressed) {
 }
 
 void AutoTestVirtualActions::SetPointerButton(int button, bool pressed) {
-  if (VirtualState* s = On(); s && button >= 0) SetHeld(s->pointerButtons, button, pressed);
+  VirtualState* s = On();
+  if (!s || button < 0) return;
+  const bool was = Held(Entry(s->pointerButtons, button));
+  SetHeld(s->pointerButtons, button, pressed);
+  if (was == pressed) return;
+  engine::ui::PointerInput& pointer = engine::ui::PointerInput::Current();
+  if (pressed) pointer.Down(kMousePointer, s->pointerPosition, UiButton(button));
+  else pointer.Up(kMousePointer, s->pointerPosition);
 }
 
 void AutoTestVirtualActions::SetAxis(const std::string& actionName, float value) {
@@ -130,8 +149,10 @@ void AutoTestVirtualActions::SetPointerPosition(engine::Vec2 position) {
   const engine::Vec2 d = position - s->pointerPosition;
   // Moves of 0.1 or less are jitter.
   if (!s->pointerPositionInitialized || d.SqrMagnitude() > 0.01f) s->pointerMovedFrame = Frame();
+  const bool moved = !s->pointerPositionInitialized || position != s->pointerPosition;
   s->pointerPosition = position;
   s->pointerPositionInitialized = true;
+  if (moved) engine::ui::PointerInput::Current().Move(kMousePointer, position);
 }
 
 void AutoTestVirtualActions::SetScrollDelta(engine::Vec2 value) {

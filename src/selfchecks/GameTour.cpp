@@ -140,6 +140,7 @@ const std::vector<TourStep>& TourSteps() {
       {"stat reset paid by a rewarded ad", tour::StatResetByAd},
       {"city after the stat reset", tour::CityAfterTheStatReset},
       {"quest journal", tour::QuestJournal},
+      {"enemy power changed in the city", tour::EnemyPowerChanged},
       {"main menu from the city", tour::MainMenuFromThePauseMenu},
       {"new hardcore character", tour::NewHardcoreCharacter},
       {"hardcore floor", tour::HardcoreFloor},

@@ -15,6 +15,7 @@
 #include "characters/PlayerCharacter.h"
 #include "dungeon/LevelManager.h"
 #include "engine/Engine.h"
+#include "engine/ui/Slider.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/EnumUtils.h"
 #include "online/monetization/InAppPurchaseManager.h"
@@ -31,6 +32,7 @@
 #include "types/CustomScene.h"
 #include "types/GamePrefKey.h"
 #include "ui/frontend/UILoadGameWindow.h"
+#include "ui/framework/UINavigationSelectable.h"
 #include "ui/screens/dialogs/UICompleteLevelDialog.h"
 #include "world/QuestManager.h"
 
@@ -406,6 +408,48 @@ TourOutcome QuestJournal(TourDriver& d) {
                                   [](const engine::Transform* row) { return row->sceneObject().activeSelf(); });
   if (!listed) return std::string("the quest journal lists no quest");
   return CloseSheet(d, PlayerControls::ACTION_QUEST_JOURNAL, "the quest journal");
+}
+
+TourOutcome EnemyPowerChanged(TourDriver& d) {
+  PlayerCharacter* hero = Hero();
+  if (!hero) return std::string("the city holds no hero");
+  const std::int32_t before = hero->enemyPowerLevelIndex;
+  const std::string dialog = "PauseMenu/EnemyPowerLevelDialog";
+  if (TourOutcome failed = PauseMenu(d)) return failed;
+  if (!d.Press("PauseMenu/Menu/EnemyPowerLevelButton")) return std::string("the pause menu shows no EnemyPowerLevelButton");
+  if (!d.Until([&d, &dialog] { return d.Shown(dialog + "/Slider"); })) return d.RanOut("the enemy power dialog");
+  engine::SceneObject& sliderObject = *d.Find(dialog + "/Slider");
+  const auto* slider = sliderObject.GetComponent<engine::ui::Slider>();
+  const auto* selection = sliderObject.GetComponent<UINavigationSelectable>();
+  if (!slider || !selection) return std::string("the enemy power dialog has no slider a gamepad can take");
+  // Submit on the slider takes the stick (the slider shows it in its editing colour); a press in
+  // the moment the dialog sets its slider up is not taken, so the player presses again.
+  for (int tries = 0; tries < 5 && !selection->IsEditingColor(); ++tries) {
+    if (!d.Press(dialog + "/Slider")) break;
+    d.Until([selection, n = 0]() mutable { return selection->IsEditingColor() || ++n > 4; });
+  }
+  if (!selection->IsEditingColor()) return std::string("submit on the enemy power slider did not take the stick");
+  const float was = slider->value();
+  const std::string healthWas = d.ShownText(dialog + "/MonsterHealth");
+  // The stick to the right for one frame: one level up.
+  AutoTestVirtualActions::SetAxis("Move Horizontal", 1.0f);
+  d.Frame();
+  AutoTestVirtualActions::SetAxis("Move Horizontal", 0.0f);
+  d.Frame();
+  if (slider->value() != was + 1) return "the stick moved the enemy power slider from " + std::to_string(was) + " to " + std::to_string(slider->value());
+  if (d.ShownText(dialog + "/MonsterHealth") == healthWas) return std::string("the enemies' health bonus did not follow the slider");
+  // Submit again gives the stick back to the menu.
+  d.Press(dialog + "/Slider");
+  if (!d.Until([selection, n = 0]() mutable { return !selection->IsEditingColor() || ++n > 4; }))
+    return d.RanOut("the slider's stick given back");
+  if (!d.Press(dialog + "/ConfirmButton")) return std::string("the enemy power dialog shows no Confirm");
+  if (!d.Until([&d, &dialog] { return !d.Shown(dialog) && d.Shown("PauseMenu/Menu/ResumeButton"); }))
+    return d.RanOut("the pause menu after the enemy power's change");
+  if (hero->enemyPowerLevelIndex != before + 1)
+    return "the enemy power level went from " + std::to_string(before) + " to " + std::to_string(hero->enemyPowerLevelIndex);
+  CustomUtils::LogImportantProgramPhase("Tour: the enemy power level went from " + std::to_string(before) + " to " +
+                                        std::to_string(hero->enemyPowerLevelIndex));
+  return PauseMenuClosed(d);
 }
 
 TourOutcome HardcoreFloor(TourDriver& d) {

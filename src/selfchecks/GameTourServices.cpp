@@ -162,7 +162,7 @@ TourOutcome GemStoreRestore(TourDriver& d) {
     const int before = platform::StoreClient::StandIn().RestoreCalls();
     d.Press(restore);
     if (!CustomUtils::IsOnline()) {
-      if (!d.Until([&d, &store] { return d.Shown(store + "/GemStoreAdConnectionDialog/FailureText"); }))
+      if (!d.Until([&d] { return d.Shown(kStore + "/GemStoreAdConnectionDialog/FailureText"); }))
         return d.RanOut("the reason no restore comes");
       CustomUtils::LogImportantProgramPhase("Tour: offline, the connection shows why no restore comes");
     } else {

@@ -143,6 +143,11 @@ TourOutcome CityAfterTheStatReset(TourDriver& d);
 // journal, which lists it, and the same key closes it.
 TourOutcome QuestJournal(TourDriver& d);
 
+// In the city the pause menu's enemy power dialog: submit on its slider (again if the dialog was
+// still setting it up) and the stick to the right move it one level up, the enemies' bonuses
+// follow, and Confirm changes the hero's enemy power level; Resume goes back to play.
+TourOutcome EnemyPowerChanged(TourDriver& d);
+
 // ---- A hardcore hero (GameTourGameplay.cpp) ----
 // The Warden, Create, the intro's and the loading screen's Continue: a hardcore hero's floor.
 TourOutcome HardcoreFloor(TourDriver& d);

@@ -31,6 +31,9 @@ grep -q 'Tour: offline, no booster offered on the loading screen' "$scratch/err"
 grep -q 'Tour: the store restores by itself on this platform' "$scratch/err" || fail "Android's gem store offered a restore"
 grep -q "Tour: offline, the gem store offers no next purchase's bonus" "$scratch/err" || fail "offline a bonus was offered"
 grep -q 'Tour: no upload to wait for, the game quits' "$scratch/err" || fail "offline the exit did not quit at once"
+# The enemy power slider moved one level by the stick, and the dialog's confirm changed it.
+grep -q 'PHASE: Enemy power level changed from 2 to 3: [0-9]* enemies follow' "$scratch/err" ||
+  fail "the enemy power dialog did not change the level"
 
 # Online with the services scripted: the menu's own consent dialog (the remote switch off), the
 # store completing the first purchase and failing the second, a rewarded ad offered after the

@@ -73,6 +73,35 @@ TEST_F(RuntimeEnd, ResetServicesEndsEveryServiceNewestFirstAndMakesThemAnewOnUse
   EXPECT_EQ(Take(), (Lines{"owned service destroyed"}));
 }
 
+// A kept runtime ends the services made after its set-up, newest first, those their ends make too,
+// and keeps the set-up's own as they are.
+TEST_F(RuntimeEnd, EndServicesAfterEndsOnlyTheServicesMadeLater) {
+  Runtime rt;
+  rt.Service<Counter>().value = 7;
+  const std::size_t setUp = rt.ServiceCount();
+  const void* counter = rt.ServiceAt(0);
+  rt.Service<AsksOnEnd>();
+  rt.Service<Owned>();
+  EXPECT_EQ(rt.ServiceCount(), setUp + 2);
+  rt.EndServicesAfter(setUp);
+  EXPECT_EQ(Take(), (Lines{"owned service destroyed", "asks on end"}));
+  EXPECT_EQ(rt.ServiceCount(), setUp);
+  EXPECT_EQ(rt.ServiceAt(0), counter);
+  EXPECT_EQ(rt.FindService<Counter>()->value, 9);  // kept: the end wrote into it
+  EXPECT_EQ(rt.FindService<Owned>(), nullptr);
+  EXPECT_EQ(rt.FindService<AsksOnEnd>(), nullptr);
+  EXPECT_EQ(rt.Service<Owned>().frameAtMaking, 0);  // made anew on its next use
+  EXPECT_EQ(rt.ServiceCount(), setUp + 1);
+  rt.EndServicesAfter(0);
+  EXPECT_EQ(Take(), (Lines{"owned service destroyed"}));
+  // A service that an ending one makes ends too.
+  rt.Service<AsksOnEnd>();
+  rt.EndServicesAfter(0);
+  EXPECT_EQ(Take(), (Lines{"asks on end"}));
+  EXPECT_EQ(rt.FindService<Counter>(), nullptr);
+  EXPECT_EQ(rt.ServiceCount(), 0u);
+}
+
 // Same-named types of anonymous namespaces in two files are two services, whichever is asked first.
 TEST_F(RuntimeEnd, SameNamedServiceTypesOfTwoFilesAreTwoServices) {
   for (bool firstFileFirst : {true, false}) {

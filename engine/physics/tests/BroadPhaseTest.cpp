@@ -588,3 +588,44 @@ TEST(BroadPhase, CapsuleQueriesKeptOverListingsSeeEveryWallWhereItNowStands) {
 }
 
 }  // namespace
+
+namespace {
+
+bool CountsUnlessRefused(const Collider* c) { return c->sceneObject().GetName().rfind("refused", 0) != 0; }
+
+// A batch remembers the filter's verdict by the collider's slot. When a wall is removed and
+// another registered in its place between two listings, the new wall takes the freed slot: it is
+// judged by the filter afresh, neither refused for the old wall's no nor counted for its yes.
+TEST(BroadPhase, CapsuleQueriesJudgeANewColliderInAFreedSlotAfresh) {
+  using QTI = engine::QueryTriggerInteraction;
+  struct Case {
+    const char* first;
+    const char* second;
+    bool meetsAfter;
+  };
+  const Case cases[] = {{"refused wall", "wall", true}, {"wall", "refused wall", false}};
+  for (const Case& c : cases)
+    for (bool gathered : {false, true}) {
+      SCOPED_TRACE(std::string(c.first) + " then " + c.second + (gathered ? ", gathered" : ""));
+      engine::Runtime rt;
+      engine::BoxCollider& first = physics_test::Box(rt, c.first, {0, 2, 0}, {2, 4, 2});
+      Physics::CapsuleQueries queries(Physics::AllLayers, QTI::Ignore, CountsUnlessRefused);
+      const Vec3 a{-2.0f, 0.53f, 0.0f}, b = a + Vec3{0, 0.8f, 0};
+      auto meets = [&] {
+        if (gathered) queries.Gather({-20, -1, -20}, {20, 6, 20});
+        queries.Focus({-6, -1, -6}, {6, 6, 6});
+        const bool batched = queries.CastMeets(a, b, 0.5f, {1, 0, 0}, 2.0f);
+        EXPECT_EQ(batched, Physics::CapsuleCastMeets(a, b, 0.5f, {1, 0, 0}, 2.0f, Physics::AllLayers, QTI::Ignore,
+                                                     CountsUnlessRefused));
+        return batched;
+      };
+      EXPECT_EQ(meets(), !c.meetsAfter);
+      // The only collider goes, so its slot is the one free slot the next registration takes.
+      rt.DestroyImmediate(&first.sceneObject());
+      physics_test::Box(rt, c.second, {0, 2, 0}, {2, 4, 2});
+      ASSERT_EQ(Physics::World().ColliderCount(), 1);
+      EXPECT_EQ(meets(), c.meetsAfter);
+    }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // can be cancelled by id, review operations that finish after frames, a verifier found in the scene.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "engine/Engine.h"
@@ -133,6 +134,105 @@ TEST(NetworkReachability, StatusNamesAndTheSceneVerifier) {
   verifier.SetStatus(NetworkStatus::Verified);
   EXPECT_EQ(FindNetworkReachability().statusName(), "Verified");
   EXPECT_EQ(changes, 1);
+}
+
+// The verifier is looked up every frame without walking the scenes when it is the only one: the
+// answer must stay the full search's in every state a verifier can be in.
+TEST(NetworkReachability, TheLookUpFindsWhatASearchOfTheScenesFinds) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::Runtime&)> setUp;
+    bool found;
+  };
+  auto verifierOn = [](engine::SceneObject& object) -> NetworkReachabilityVerifier& {
+    return object.AddComponent<NetworkReachabilityVerifier>();
+  };
+  auto child = [](engine::Runtime& rt, engine::SceneObject& parent) -> engine::SceneObject& {
+    engine::SceneObject& c = rt.CreateObject("Child");
+    c.transform().SetParent(&parent.transform(), false);
+    return c;
+  };
+  const Case cases[] = {
+      {"on an active object", [&](engine::Runtime& rt) { verifierOn(rt.CreateObject("V")); }, true},
+      {"switched off, still found",
+       [&](engine::Runtime& rt) { verifierOn(rt.CreateObject("V")).SetEnabled(false); }, true},
+      {"its object made inactive",
+       [&](engine::Runtime& rt) {
+         engine::SceneObject& o = rt.CreateObject("V");
+         verifierOn(o);
+         o.SetActive(false);
+       },
+       false},
+      {"added to an inactive object",
+       [&](engine::Runtime& rt) {
+         engine::SceneObject& o = rt.CreateObject("V");
+         o.SetActive(false);
+         verifierOn(o);
+       },
+       false},
+      {"under an inactive parent",
+       [&](engine::Runtime& rt) {
+         engine::SceneObject& parent = rt.CreateObject("Parent");
+         verifierOn(child(rt, parent));
+         parent.SetActive(false);
+       },
+       false},
+      {"the component destroyed",
+       [&](engine::Runtime& rt) { rt.DestroyImmediate(&verifierOn(rt.CreateObject("V"))); }, false},
+      {"its parent destroyed at the frame's end, before it",
+       [&](engine::Runtime& rt) {
+         engine::SceneObject& parent = rt.CreateObject("Parent");
+         verifierOn(child(rt, parent));
+         rt.Destroy(&parent);
+       },
+       true},
+      {"its parent destroyed at once",
+       [&](engine::Runtime& rt) {
+         engine::SceneObject& parent = rt.CreateObject("Parent");
+         verifierOn(child(rt, parent));
+         rt.DestroyImmediate(&parent);
+       },
+       false},
+      {"kept across a load",
+       [&](engine::Runtime& rt) {
+         engine::SceneObject& o = rt.CreateObject("V");
+         verifierOn(o);
+         rt.KeepAliveAcrossLoads(o);
+         engine::SceneRegistry::Register("Next", [] {});
+         rt.LoadScene("Next");
+         rt.Step(0.02f);
+       },
+       true},
+      {"left in the scene a load replaces",
+       [&](engine::Runtime& rt) {
+         verifierOn(rt.CreateObject("V"));
+         engine::SceneRegistry::Register("Next", [] {});
+         rt.LoadScene("Next");
+         rt.Step(0.02f);
+       },
+       false},
+      {"a copy beside the original",
+       [&](engine::Runtime& rt) {
+         engine::SceneObject& o = rt.CreateObject("V");
+         verifierOn(o).SetStatus(NetworkStatus::Offline);
+         rt.Instantiate(o);
+         o.SetActive(false);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    engine::Runtime rt;
+    c.setUp(rt);
+    INetworkReachability* searched = rt.FindFirst<INetworkReachability>();
+    EXPECT_EQ(searched != nullptr, c.found) << c.name;
+    EXPECT_EQ(HasNetworkReachability(), c.found) << c.name;
+    INetworkReachability* looked = nullptr;
+    try {
+      looked = &FindNetworkReachability();
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(looked, searched) << c.name;
+  }
 }
 
 TEST(PlatformBridgeStandIn, ScriptedAnswersNonesAndFailures) {

@@ -1,8 +1,15 @@
 // The virtual input source: frame windows of presses and releases, case rules, clamping, the
-// off state, pointer movement and scroll, and the player-or-virtual getters.
+// off state, pointer movement and scroll, the player-or-virtual getters, and the pointer as the
+// UI's mouse (a press, a move and a release over another rectangle drop there).
 #include "selfchecks/AutoTestVirtualActions.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -167,6 +174,78 @@ TEST(VirtualActionsLifetime, EndsWithItsRuntime) {
   engine::Runtime second;
   EXPECT_FALSE(V::IsEnabled());
   EXPECT_FALSE(V::GetButton("Block"));
+}
+
+// A rectangle noting its pointer events: D down, B begin of drag, P a drop (and from where),
+// N end of drag, U up.
+class PointerNotes : public engine::Component,
+                     public engine::ui::IPointerDownHandler,
+                     public engine::ui::IPointerUpHandler,
+                     public engine::ui::IBeginDragHandler,
+                     public engine::ui::IEndDragHandler,
+                     public engine::ui::IDropHandler {
+ public:
+  std::string log;
+  engine::SceneObject* droppedFrom = nullptr;
+  void OnPointerDown(engine::ui::PointerEventData*) override { log += 'D'; }
+  void OnPointerUp(engine::ui::PointerEventData*) override { log += 'U'; }
+  void OnBeginDrag(engine::ui::PointerEventData*) override { log += 'B'; }
+  void OnEndDrag(engine::ui::PointerEventData*) override { log += 'N'; }
+  void OnDrop(engine::ui::PointerEventData* e) override {
+    log += 'P';
+    droppedFrom = e->pointerDrag.Get();
+  }
+};
+
+TEST_F(VirtualActionsTest, ThePointerIsTheUisMouseItsDragDropsWhereItIsReleased) {
+  engine::SceneObject& canvas = runtime.CreateObject("Canvas");
+  canvas.AddComponent<engine::ui::Canvas>();
+  canvas.AddComponent<engine::ui::RectTransform>().SetSize({1000, 600});
+  const auto box = [&](const char* name, engine::Vec2 at) -> PointerNotes& {
+    engine::SceneObject& o = runtime.CreateObject(name);
+    o.transform().SetParent(&canvas.transform(), false);
+    auto& rect = o.AddComponent<engine::ui::RectTransform>();
+    rect.SetSize({100, 100});
+    rect.SetAnchoredPosition(at);
+    return o.AddComponent<PointerNotes>();
+  };
+  PointerNotes& scroll = box("Scroll", {-300, 0});  // pixels 150..250, 250..350
+  PointerNotes& weapon = box("Weapon", {300, 0});   // pixels 750..850
+  struct Case {
+    const char* name;
+    engine::Vec2 release;
+    bool moved;
+    const char* scrollLog;
+    const char* weaponLog;
+  };
+  const Case cases[] = {
+      {"dragged onto the weapon", {800, 300}, true, "DBUN", "P"},
+      {"dragged onto nothing", {500, 300}, true, "DBUN", ""},
+      {"pressed and released in place", {200, 300}, false, "DU", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scroll.log.clear();
+    weapon.log.clear();
+    weapon.droppedFrom = nullptr;
+    V::SetPointerPosition({200, 300});
+    V::SetPointerButton(0, true);
+    V::SetPointerButton(0, true);  // held: no second press
+    Step();
+    if (c.moved) V::SetPointerPosition(c.release);
+    Step();
+    V::SetPointerButton(0, false);
+    Step();
+    EXPECT_EQ(scroll.log, c.scrollLog);
+    EXPECT_EQ(weapon.log, c.weaponLog);
+    EXPECT_EQ(weapon.droppedFrom, c.weaponLog[0] ? &scroll.sceneObject() : nullptr);
+  }
+  // Off, the source moves no pointer.
+  V::Disable();
+  V::SetPointerPosition({200, 300});
+  V::SetPointerButton(0, true);
+  EXPECT_EQ(scroll.log, "DU");
+  EXPECT_FALSE(engine::ui::PointerInput::Current().IsPressed(-1));
 }
 
 }  // namespace

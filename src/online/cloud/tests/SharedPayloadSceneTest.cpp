@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "engine/services/PreferenceStore.h"
+#include "online/cloud/tests/FuzzSceneOnAFolder.h"
 #include "online/cloud/tests/fuzz/SharedPayloadScene.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "session/GameData.h"
-#include "session/tests/SaveTestWorld.h"
-#include "session/tests/SessionScratch.h"
 
 namespace {
 
@@ -31,12 +30,6 @@ struct Outcome {
 // The fuzz target's scene over a fresh data folder, the game running as in the target.
 class KeptScene {
  public:
-  KeptScene() { engine::Prefs::SetGameRunning(true); }
-  ~KeptScene() {
-    scene_.End();
-    engine::Prefs::ResetGameRunning();
-  }
-
   Outcome Run(const Bytes& input) {
     Outcome outcome;
     scene_.afterInput = [&outcome] {
@@ -51,9 +44,8 @@ class KeptScene {
   bool kept() const { return scene_.kept(); }
 
  private:
-  session_test::Scratch scratch_;
-  engine::Runtime rt_{save_test::OptionsFor(scratch_.path())};
-  shared_payload_fuzz::Scene scene_{rt_};
+  cloud_test::FuzzSceneOnAFolder<shared_payload_fuzz::Scene> world_;
+  shared_payload_fuzz::Scene& scene_ = world_.scene;
 };
 
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
@@ -74,24 +66,13 @@ std::vector<Bytes> MergeOnlyInputs() {
   return inputs;
 }
 
-Outcome Alone(const Bytes& input) {
-  KeptScene scene;
-  return scene.Run(input);
-}
+Outcome Alone(const Bytes& input) { return cloud_test::Alone<KeptScene>(input); }
 
 TEST(SharedPayloadScene, AnInputAfterAnotherEndsAsItEndsAlone) {
   const std::vector<Bytes> inputs = MergeOnlyInputs();
   std::vector<Outcome> alone;
   for (const Bytes& input : inputs) alone.push_back(Alone(input));
-  for (std::size_t a = 0; a < inputs.size(); ++a) {
-    KeptScene scene;
-    (void)scene.Run(inputs[a]);
-    ASSERT_TRUE(scene.kept()) << "input " << a << " went through the merge alone";
-    for (std::size_t b = 0; b < inputs.size(); ++b) {
-      SCOPED_TRACE("input " + std::to_string(b) + " after input " + std::to_string(a));
-      EXPECT_TRUE(scene.Run(inputs[b]) == alone[b]);
-    }
-  }
+  cloud_test::ExpectEachAfterEachEndsAsAlone<KeptScene>(inputs, alone);
 }
 
 // An input picked for a restore cycle ends the scene; the next input, in a scene built anew, ends

@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "foundation/AudioManager.h"
 #include "foundation/CustomTextUtils.h"
+#include "foundation/CustomUtils.h"
 #include "foundation/TomeLocalization.h"
 #include "session/GameData.h"
 #include "stats/CharacterStats.h"
@@ -236,11 +237,15 @@ void UIEnemyPowerLevelDialog::Confirm() {
   PlayMenuSound();
   sceneObject().SetActive(false);
   if (!changed) return;
+  const std::string change = "Enemy power level changed from " + std::to_string(old) + " to " + std::to_string(next);
   if (hero->inCombat) {
     if (CharacterManager* characters = CharacterManager::InstanceIfSet()) characters->enemyPowerLevelReloadRequired = true;
+    CustomUtils::LogImportantProgramPhase(change + ": the enemies follow when the fight ends");
     return;
   }
-  OnEnemyPowerLevelChange().Raise(this);
+  EnemyPowerLevelChangeEvent& event = OnEnemyPowerLevelChange();
+  CustomUtils::LogImportantProgramPhase(change + ": " + std::to_string(event.Count()) + " enemies follow");
+  event.Raise(this);
 }
 
 UIEnemyPowerLevelDialog& AddEnemyPowerLevelDialog(engine::SceneObject& parent) {

@@ -13,15 +13,14 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/services/PreferenceStore.h"
 #include "online/cloud/CloudSaveManager.h"
+#include "online/cloud/tests/fuzz/KeptScene.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "platform/scheduler/Scheduler.h"
 #include "platform/services/CrashReportBreadcrumbs.h"
@@ -33,7 +32,6 @@
 #include "session/SharedData_1.h"
 #include "session/tests/fuzz/FuzzScene.h"
 #include "types/GamePrefKey.h"
-#include "ui/framework/ControlSettingsService.h"
 
 namespace shared_payload_fuzz {
 
@@ -44,18 +42,13 @@ inline bool TakesRestoreCycle(const std::vector<std::uint8_t>& bytes) {
   return hash % 8 == 0;
 }
 
-class Scene {
+class Scene : public fuzz_scene::KeptScene {
  public:
-  explicit Scene(engine::Runtime& rt) : rt_(rt) {}
-  Scene(const Scene&) = delete;
-  Scene& operator=(const Scene&) = delete;
+  using KeptScene::KeptScene;
 
   // Called when an input's run is over, before the scene is put back or ended (tests read its
   // outcome here).
   std::function<void()> afterInput;
-
-  // Whether the managers of the last input are kept for the next one.
-  bool kept() const { return alive_; }
 
   platform::ConflictStrategy Run(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::uint8_t> raw(data, data + size);
@@ -86,13 +79,6 @@ class Scene {
     }
     if (!keep) End();
     return strategy;
-  }
-
-  // Ends the scene (the runtime as scene_fuzz::End leaves it).
-  void End() {
-    if (!alive_) return;
-    alive_ = false;
-    scene_fuzz::End(rt_);
   }
 
  private:
@@ -133,16 +119,7 @@ class Scene {
     platform::MobileServices::StandIn().SignIn("player", "Player");
     rt_.CreateObject("CloudSaveManager").AddComponent<game::CloudSaveManager>();
     alive_ = true;
-    preferences_ = engine::Prefs::Store().Snapshot();
-    auto& flusher = rt_.Service<game::GamePrefs::GamePrefsFlusher>();
-    knownKeys_ = flusher.savedKeys;
-    saveRequested_ = flusher.saveRequested;
-    settingsEntries_.clear();
-    for (const char* key : {game::GamePrefKey::CONTROL_SETTINGS, game::GamePrefKey::CONTROL_SCHEME,
-                            game::GamePrefKey::CAMERA_SENSITIVITY}) {
-      const std::u16string stored = flusher.FormsOf(key).current;
-      settingsEntries_.emplace_back(stored, engine::Prefs::Store().FindString(stored));
-    }
+    preferences_.Take(rt_);
     trace_ = TraceNow();
     // The shared record is put back as a fresh one: kept only while waking leaves it so.
     const game::ISharedData* record = game::GameData::Instance().GetCurrentSharedData();
@@ -151,37 +128,16 @@ class Scene {
 
   bool MergeLeftNoOtherTrace() { return TraceNow() == trace_; }
 
-  // The services are made anew here, as the set-up left them, so that the next input's coverage
-  // holds none of their making.
   void PutBack() {
-    engine::PreferenceStore& store = engine::Prefs::Store();
-    // The settings service changes only with its stored settings: whatever a reconcile changes
-    // it stores (the envelope, and the mirrored scheme and sensitivity with a changed record).
-    bool settingsChanged = false;
-    for (const auto& [key, entry] : settingsEntries_) settingsChanged = settingsChanged || store.FindString(key) != entry;
-    store.Restore(preferences_);
-    if (auto* flusher = rt_.FindService<game::GamePrefs::GamePrefsFlusher>()) flusher->saveRequested = false;
-    rt_.EndService<game::GamePrefs::GamePrefsFlusher>();  // the reports it made, the keys it knew
-    auto& flusher = rt_.Service<game::GamePrefs::GamePrefsFlusher>();
-    flusher.savedKeys = knownKeys_;
-    flusher.saveRequested = saveRequested_;
-    if (settingsChanged) {
-      game::ControlSettingsService::EndInstance();
-      (void)game::ControlSettingsService::Instance();
-    }
+    preferences_.PutBack(rt_);
     game::GameData& data = game::GameData::Instance();
     data.Debug_InvalidateSharedDataForTest();  // and a fresh record in its place
     data.Debug_ReinitializeSharedDataForTest();
     game::InAppPurchaseManager::Instance().ForgetLoadedGemOperations();
   }
 
-  engine::Runtime& rt_;
-  bool alive_ = false;     // the managers are made
-  bool keepable_ = false;  // and waking left the shared record fresh
-  engine::PreferenceStore::Entries preferences_;
-  std::vector<std::pair<std::u16string, std::optional<std::u16string>>> settingsEntries_;
-  std::unordered_set<std::string> knownKeys_;
-  bool saveRequested_ = false;
+  bool keepable_ = false;  // waking left the shared record fresh
+  fuzz_scene::KeptPreferences preferences_;
   Trace trace_;
 };
 
