@@ -151,6 +151,8 @@ bool BlinkAction::StartAction() {
   if (!c) return false;
   if (PlayerController* free = FreeMovementController()) {
     targetCell = nullptr;
+    // The landing is looked for again with the walls within reach on.
+    free->RestoreSchemeEightBlinkCollision();
     if (!free->TryGetSchemeEightBlinkDestination(targetPosition, selectedSchemeEightBlinkUsesCameraDirection) ||
         !TriggerAttackAction::StartAction()) {
       ClearAttackStarted();

@@ -25,7 +25,23 @@ bool CanBreathe(const CustomCharacter* c) {
 // The breath shows as a wide flame at the mouth it leaves.
 void FlameThrowerScript::OnEnable() { effect_drawing::Mark(sceneObject(), effect_drawing::kFlame, 1.6f); }
 
-void FlameAction::Awake() { character = GetComponentInParent<CustomCharacter>(); }
+void FlameAction::Awake() {
+  character = GetComponentInParent<CustomCharacter>();
+  // A copy of a template breathes from its own mouth into its own hit zone.
+  engine::SceneObject& own = character ? character->sceneObject() : sceneObject();
+  CustomUtils::TakeOwnPart(own, flameBreatheTransform);
+  CustomUtils::TakeOwnPart(own, flameOriginTransform);
+  CustomUtils::TakeOwnPart(own, flameCollider);
+}
+
+bool FlameAction::OnAnimationEvent(const engine::AnimationEvent& animationEvent) {
+  const std::string& name = animationEvent.functionName;
+  if (name == "FlameThrower1") FlameThrower1();
+  else if (name == "FlameThrower2") FlameThrower2();
+  else if (name == "FlameHit") FlameHit();
+  else return false;
+  return true;
+}
 
 void FlameAction::FlameThrower1() { StartFlameBreath(flameThrowerTemplate.Get()); }
 
@@ -41,6 +57,7 @@ void FlameAction::StartFlameBreath(engine::SceneObject* flameTemplate) {
   if (!CanStartFlame(flameTemplate)) return;
   if (flameActive || activeFireScript) StopFlameBreath(true);
   flameActive = true;
+  ++flamesStarted_;
   flameAttackRotation = engine::Quat::Euler(0.0f, character->transform().eulerAngles().y, 0.0f);
   AlignFlameEmitter();
   if (engine::BoxCollider* zone = flameCollider.Get()) zone->SetEnabled(true);
@@ -61,6 +78,7 @@ void FlameAction::AlignFlameEmitter() {
 
 engine::Routine FlameAction::Guard(FlameThrowerScript* script) {
   const engine::Ref<FlameThrowerScript> guarded = script;
+  const int flame = flamesStarted_;
   float timeLeft = kGuardSeconds;
   while (character && guarded && guarded->running && timeLeft > 0.0f) {
     timeLeft -= engine::Time::deltaTime();
@@ -70,8 +88,9 @@ engine::Routine FlameAction::Guard(FlameThrowerScript* script) {
     }
     co_await platform::Scheduler::WaitForOneFrame();
   }
-  // The flame ended by itself: forget it; the hit zone stays as it is until the next stop.
-  if (activeFireScript.Get() == guarded.Get() && guarded) {
+  // The flame ended by itself (stopped, burnt out and gone, or outlasted the guard): forget it and
+  // its shake; the hit zone stays as it is until the next stop.
+  if (flamesStarted_ == flame && activeFireScript.Get() == guarded.Get()) {
     activeFireScript = nullptr;
     flameActive = false;
     StopFlameShake();

@@ -2,6 +2,9 @@
 // Fire breath of a character whose attack breathes flames. Animation events start the flame and
 // land its hits; the flame keeps the heading it started with, shakes the camera while it burns
 // and goes out as soon as the breather can no longer breathe, or after a ten-second guard.
+#include <string>
+
+#include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
@@ -30,7 +33,7 @@ class FlameThrowerScript : public engine::Component {
   void OnEnable() override;
 };
 
-class FlameAction : public engine::Component {
+class FlameAction : public engine::Component, public engine::AnimationEventReceiver {
  public:
   static constexpr float kGuardSeconds = 10.0f;
 
@@ -50,6 +53,8 @@ class FlameAction : public engine::Component {
   void FlameThrower1();
   void FlameThrower2();
   void FlameHit();
+  // The three events above, by name, from the breather's clips on the component's own object.
+  bool OnAnimationEvent(const engine::AnimationEvent& animationEvent) override;
 
   void StopFlameBreath(bool destroyEffect);
   bool CanStartFlame(const engine::SceneObject* flameTemplate) const;
@@ -65,6 +70,8 @@ class FlameAction : public engine::Component {
  private:
   void StartFlameBreath(engine::SceneObject* flameTemplate);
   engine::Routine Guard(FlameThrowerScript* script);
+  // Counts the flames started, so that a guard knows whether its flame is still the last one.
+  int flamesStarted_ = 0;
 };
 
 }  // namespace game

@@ -126,6 +126,9 @@ class CustomPremadeLevel : public CustomLevel {
   engine::Ref<engine::SceneObject> levelTemplate;
   engine::Ref<engine::SceneObject> boss;
   std::vector<engine::Ref<engine::SceneObject>> normalEnemies;
+  // The enemy of the level's single-enemy spots (none: they stay empty), standing or rooted there.
+  engine::Ref<engine::SceneObject> guard;
+  bool guardStanding = false, guardRooted = false;
 };
 
 }  // namespace game

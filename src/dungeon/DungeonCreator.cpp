@@ -266,6 +266,13 @@ void DungeonCreator::CreatePremadeLevel(CustomPremadeLevel& premadeLevel) {
   instance.transform().SetLocalPosition({});
   instance.transform().SetLocalRotation(engine::Quat::identity());
   engine::Log::Info("Premade level: " + original->GetName());
+  // The level's guard for the single-enemy spots of its template, before they start.
+  for (SingleEnemySpawner* spot : instance.GetComponentsInChildren<SingleEnemySpawner>(true)) {
+    if (spot->characterTemplate) continue;
+    spot->characterTemplate = premadeLevel.guard;
+    spot->overrideToStanding = premadeLevel.guardStanding;
+    spot->overrideToRooted = premadeLevel.guardRooted;
+  }
   engine::Transform* start = CustomUtils::FindTransform(&instance.transform(), "PathfindingStart");
   engine::Transform* end = CustomUtils::FindTransform(&instance.transform(), "PathfindingEnd");
   const engine::Vec3 s = start ? VectorUtils::Round(start->position()) : engine::Vec3{};

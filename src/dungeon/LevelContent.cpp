@@ -115,7 +115,7 @@ constexpr int kHighestQuestId = static_cast<int>(QuestId::QUEST_27_ACT7_BLOOD_PO
 constexpr std::size_t kMostChests = 64;  // the loots of a floor's first chests
 
 constexpr const char* kSets[] = {"entry", "exit", "side", "corner", "corridor", "crossroad", "premade"};
-constexpr const char kBlocks[] = "#.eEspbcurhk<>g1234f^tTawmBodxL@OlD|WFAP=*";
+constexpr const char kBlocks[] = "#.eEGspbcurhk<>g1234f^tTawmBodxL@OlD|WFAP=*";
 
 struct ContentHolder {
   std::unique_ptr<LevelContent> content;
@@ -257,6 +257,16 @@ void LevelContent::ReadLevels(const std::string& path) {
       for (std::size_t i = 1; i < w.size(); ++i) (key == "normal" ? level->normal : level->strong).push_back(r.Int(w[i], 0, kHighestEnemyId));
     } else if (key == "elite") r.Count(w, 2, 2), level->elite = r.Int(w[1], 0, kHighestEnemyId);
     else if (key == "boss") r.Count(w, 2, 2), level->boss = r.Int(w[1], 0, kHighestEnemyId);
+    else if (key == "guard") {
+      r.Count(w, 2, 4);
+      level->guard = r.Int(w[1], 0, kHighestEnemyId);
+      level->guardStanding = level->guardRooted = false;
+      for (std::size_t i = 2; i < w.size(); ++i) {
+        if (w[i] == "standing") level->guardStanding = true;
+        else if (w[i] == "rooted") level->guardRooted = true;
+        else r.Fail("unknown guard setting \"" + w[i] + "\" (standing or rooted)");
+      }
+    }
     else if (key == "shrine") r.Count(w, 2, 2), level->shrine = r.Switch(w[1]);
     else if (key == "breakables") {
       r.Count(w, 2);
@@ -962,6 +972,7 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
       switch (row[static_cast<std::size_t>(j)]) {
         case 'e': SpawnSpot(spawners, "EnemySpawner" + suffix, at).AddComponent<EnemySpawner>(); break;
         case 'E': SpawnSpot(spawners, "BossSpawner" + suffix, at).AddComponent<EnemySpawner>().boss = true; break;
+        case 'G': SpawnSpot(spawners, "GuardSpawner" + suffix, at).AddComponent<SingleEnemySpawner>(); break;
         case 's': SpawnSpot(spawners, "ShrineSpawner" + suffix, at).AddComponent<ShrineSpawner>(); break;
         case 'b': SpawnSpot(spawners, "BarrelSpawner" + suffix, at).AddComponent<BreakableBarellSpawner>(); break;
         case 'c': SpawnSpot(spawners, "CrateSpawner" + suffix, at).AddComponent<BreakableCrateSpawner>(); break;

@@ -54,6 +54,9 @@ struct LevelDefinition {
   std::string levelTemplate;   // premade: a tile of the set "premade"
   std::vector<int> normal, strong;
   std::optional<int> elite, boss;
+  // Premade levels: the enemy of the guard spots (`G`), and whether it stands still or is rooted.
+  std::optional<int> guard;
+  bool guardStanding = false, guardRooted = false;
   bool shrine = false;
   std::vector<std::string> breakables;  // barrel, crate, urn
   std::vector<CustomLootType> chests;   // the loots of the first chests, in tile order

@@ -162,6 +162,9 @@ void BuildLevelScene(const std::string& sceneName) {
     FillCommon(*premadeLevel, *def, *content, sceneName);
     if (const TileTemplate* t = content->FindTemplate(def->levelTemplate)) premadeLevel->levelTemplate = t->object;
     if (def->boss) premadeLevel->boss = const_cast<engine::SceneObject*>(content->EnemyTemplate(*def->boss));
+    if (def->guard) premadeLevel->guard = const_cast<engine::SceneObject*>(content->EnemyTemplate(*def->guard));
+    premadeLevel->guardStanding = def->guardStanding;
+    premadeLevel->guardRooted = def->guardRooted;
     premadeLevel->normalEnemies = Enemies(*content, def->normal);
     AddQuestTriggers(*premadeLevel, *def);
     AddTipTriggers(*premadeLevel, *def);

@@ -8,6 +8,7 @@
 #include "dungeon/DungeonTileFactory.h"
 #include "dungeon/LevelManager.h"
 #include "dungeon/TileInfo.h"
+#include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
@@ -187,6 +188,11 @@ bool SingleEnemySpawner::Spawn(const engine::SceneObject* original) {
   CustomCharacter* character = copy.GetComponent<CustomCharacter>();
   if (auto* enemy = CustomCharacter::EnemyOf(character)) {
     enemy->lootType = lootType;
+    if (overrideToStanding)
+      if (EnemyAIController* ai = CustomController::EnemyAIOf(enemy->controller.Get())) {
+        ai->setDefaultState(EnemyAIController::State::STANDING);
+        ai->setCurrentState(EnemyAIController::State::STANDING);
+      }
     if (overrideToRooted) enemy->rooted = true;
     enemy->characterType = characterType;
     if (CustomController* controller = enemy->controller.Get()) controller->canPatrol = canPatrol;

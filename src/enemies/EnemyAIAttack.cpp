@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "combat/SimpleSkillActions.h"
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
 #include "characters/PlayerCharacter.h"
@@ -129,6 +130,7 @@ void EnemyAIController::CollectAbilityComponents() {
   for (auto* action : GetComponentsInChildren<EnemyShootSpellAction>(true)) spellActions.emplace_back(action);
   for (auto* action : GetComponentsInChildren<EnemyCastSpellAction>(true)) castActions.emplace_back(action);
   chargeAction = GetComponentInChildren<EnemyChargeAction>(true);
+  waitAction = GetComponentInChildren<NoAction>(true);
 }
 
 // ---- The decision of the ATTACKING state ----

@@ -28,6 +28,7 @@
 namespace game {
 
 class CharacterStats;
+class CustomAction;
 class CustomCharacter;
 class DataModel;
 class EnemyCharacter;
@@ -87,6 +88,13 @@ class EnemyAIController : public CustomController,
   std::vector<engine::Ref<EnemyShootSpellAction>> spellActions;
   std::vector<engine::Ref<EnemyCastSpellAction>> castActions;
   engine::Ref<EnemyChargeAction> chargeAction;
+  // A monster that waits (a `NoAction` among its children) stands where it is and takes no target
+  // until something hurts it: each decision it uses its wait instead. The first hit ends the wait.
+  engine::Ref<CustomAction> waitAction;
+  bool waitEnded = false;
+  bool IsWaiting();
+  // Uses the wait while the monster waits; whether it did.
+  bool Wait();
   // Free movement (control scheme 8): the pending snap to the grid, and the step test of routes.
   bool schemeEightAlignmentPending = false;
   bool schemeEightWalkAnimationHandoffPending = false;

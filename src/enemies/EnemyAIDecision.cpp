@@ -199,6 +199,7 @@ void EnemyAIController::UpdateAI() {
 bool EnemyAIController::Decide() {
   CustomCharacter* c = character.Get();
   if (!c) return false;
+  if (Wait()) return false;
   if (c->orientation == Orientation::CENTER && !c->movementStarted) {
     float yaw = std::fmod(transform().eulerAngles().y, 360.0f);
     if (yaw < 0.0f) yaw += 360.0f;

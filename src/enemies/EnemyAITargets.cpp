@@ -39,6 +39,7 @@ void EnemyAIController::MarkTargetInCombat(CustomCharacter* target, EnemyCharact
 void EnemyAIController::OnDamageReceived(Health* /*sender*/, const DamageReceivedEventArgs& args) {
   CustomCharacter* self = character.Get();
   if (!self) return;
+  waitEnded = true;
   if (args.AttackType != AttackType::DAMAGE_OVER_TIME) {
     ++hitReceivedCount;
     if (retreatActive) {

@@ -14,6 +14,7 @@
 
 namespace game {
 
+class CustomAction;
 class CustomAttack;
 class CustomCharacter;
 class CustomProjectile;
@@ -102,6 +103,27 @@ class EnemyShootProjectileAction : public EnemyAbilityBase {
   void EndShot() override { EndShootAction(); }
   // The template copy with the projectile's source and attack set; none when nothing launched.
   CustomProjectile* LaunchProjectile();
+};
+
+// A skill action of the heroes' kind (a shuriken throw) used by a monster as one of its shots: the
+// decision logic picks it as it picks any shot; its start runs the action's own start (which plays
+// the throw), and the clip's shot event the action's throw. The action sits on a child of the
+// monster named `ACTION_NAME`, so that each template copy uses its own.
+class EnemySkillAction : public EnemyShootProjectileAction {
+ public:
+  static constexpr const char* ACTION_NAME = "SkillAction";
+  engine::Ref<CustomAction> action;
+
+  // Usable as a shot, and the action is possible.
+  bool CanUse() override;
+  // The attack becomes the used one, the shot is marked started and the action starts.
+  void StartAction() override;
+  // The action's throw; the refresh starts.
+  void ShootProjectileWithName(const std::string& name) override;
+
+ protected:
+  const char* DefaultClassName() const override { return "EnemySkillAction"; }
+  void CompleteLookups() override;
 };
 
 // A ground wave that hurts three zones in front of the caster one after the other. Only an

@@ -13,6 +13,7 @@
 #include "combat/SpellRaycasts.h"
 #include "combat/FlameAction.h"
 #include "combat/FrostStateScript.h"
+#include "combat/SimpleSkillActions.h"
 #include "combat/ThrownProjectiles.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyAbilityComponents.h"
@@ -90,6 +91,17 @@ Setter StatDamageType(AttackDamageType EnemyStats::*field) {
   return [field](const Reader& r, const std::string& v, Parts& p) { p.stats.*field = DamageTypeByName(r, v); };
 }
 
+// The wait of a monster that does nothing until it is hurt: a child holding a `NoAction`.
+constexpr const char* kWaitName = "Wait";
+
+void SetWait(const Reader& r, bool on, engine::SceneObject& enemy) {
+  if (enemy.transform().Find(kWaitName)) r.Fail("wait is given twice");
+  if (!on) return;
+  engine::SceneObject& o = engine::Runtime::Current().CreateObject(kWaitName);
+  o.transform().SetParent(&enemy.transform(), false);
+  o.AddComponent<NoAction>();
+}
+
 // The settings by their names in the file, which are the fields' own.
 const std::map<std::string, Setter>& Settings() {
   static const std::map<std::string, Setter> kSettings = {
@@ -126,6 +138,7 @@ const std::map<std::string, Setter>& Settings() {
       {"limitDamageRange", StatSwitch(&EnemyStats::limitDamageRange)},
       {"randomAttackCount", ModelWhole(&CharacterModel::randomAttackCount, 1, 16)},
       {"randomAggroCount", ModelWhole(&CharacterModel::randomAggroCount, 0, 16)},
+      {"wait", [](const Reader& r, const std::string& v, Parts& p) { SetWait(r, r.Switch(v), p.character.sceneObject()); }},
   };
   return kSettings;
 }
@@ -157,7 +170,15 @@ EnemyAbilityBase& AddAbility(const Reader& r, const std::string& kind, engine::S
   if (kind == "heal") return o.AddComponent<EnemyHealSpellAction>();
   if (kind == "resurrect") return o.AddComponent<ResurrectMinionAction>();
   if (kind == "charge") return o.AddComponent<EnemyChargeAction>();
-  r.Fail("unknown ability \"" + kind + "\" (shoot, shockwave, spell, nova, cast, heal, resurrect or charge)");
+  if (kind == "throw") {
+    // The throw is the heroes' kind of skill action, on a child of its own.
+    auto& bridge = o.AddComponent<EnemySkillAction>();
+    engine::SceneObject& child = engine::Runtime::Current().CreateObject(EnemySkillAction::ACTION_NAME);
+    child.transform().SetParent(&o.transform(), false);
+    bridge.action = &child.AddComponent<ThrowShurikenAction>();
+    return bridge;
+  }
+  r.Fail("unknown ability \"" + kind + "\" (shoot, shockwave, spell, nova, cast, heal, resurrect, charge or throw)");
 }
 
 // What an ability launches: a template asset of the kind with its small trigger volume, and a
@@ -171,10 +192,12 @@ engine::SceneObject& LaunchedTemplate(const Reader& r, EnemyAbilityBase& a, cons
   auto& volume = o.AddComponent<engine::BoxCollider>(engine::Vec3{side, side, side}, engine::Vec3{});
   volume.SetIsTrigger(true);
   const bool shot = dynamic_cast<EnemyShootProjectileAction*>(&a) != nullptr;
-  if (shot && kind == "spear") o.AddComponent<SpearProjectile>();
-  else if (shot && kind == "rock") o.AddComponent<RockProjectile>();
+  const bool thrown = dynamic_cast<EnemySkillAction*>(&a) != nullptr;
+  if (shot && !thrown && kind == "spear") o.AddComponent<SpearProjectile>();
+  else if (shot && !thrown && kind == "rock") o.AddComponent<RockProjectile>();
+  else if (shot && kind == "shuriken") o.AddComponent<ShurikenProjectile>();
   else if (!shot && kind == "fireball") o.AddComponent<FireballProjectileSpell>();
-  else r.Fail("unknown projectile \"" + kind + "\" for this ability (shoot: spear or rock; spell, cast: fireball)");
+  else r.Fail("unknown projectile \"" + kind + "\" for this ability (shoot: spear, rock or shuriken; throw: shuriken; spell, cast: fireball)");
   return o;
 }
 
@@ -362,6 +385,21 @@ void AddHitTrigger(const Reader& r, const std::vector<std::string>& words, Enemy
   a.attack->attackTriggers.emplace_back(trigger);
 }
 
+// A throw hands its launch to its skill action, which throws what the ability launches from the
+// ability's hand at its speed; the thrown template carries the finished attack (the action's
+// projectiles keep their template's).
+void FinishAbility(const Reader& r, EnemyAbilityBase& a) {
+  auto* bridge = dynamic_cast<EnemySkillAction*>(&a);
+  auto* thrower = bridge ? dynamic_cast<ThrowShurikenAction*>(bridge->action.Get()) : nullptr;
+  if (!thrower) return;
+  engine::SceneObject* thrown = bridge->projectileTemplate.Get();
+  if (!thrown) r.Fail("a throw needs its projectile");
+  thrower->projectileTemplate = thrown;
+  thrower->spawnTransform = bridge->spawnTransform;
+  thrower->projectileSpeed = bridge->projectileSpeed;
+  if (auto* projectile = thrown->GetComponent<CustomProjectile>()) projectile->attack = a.attack->Clone();
+}
+
 // ---- The monsters with a script of their own ----
 
 // A child of the template at a place of its body; the script takes the copy's own by its name.
@@ -417,19 +455,41 @@ void TrollParts(engine::SceneObject& o, EnemyAIController& ai) {
 // itself after its last hit.
 constexpr float kBreathSeconds = 1.6f;
 
-void DragonParts(engine::SceneObject& o, EnemyAIController& ai) {
-  auto& dragon = static_cast<DragonController&>(ai);
-  dragon.flameBreatheTransform = &BodyPoint(o, DragonController::MOUTH_NAME, {0.0f, 1.6f, 1.2f}).transform();
-  engine::SceneObject& zone = BodyPoint(o, DragonController::FLAME_ZONE_NAME, {0.0f, 1.0f, 3.0f});
+struct BreathParts {
+  engine::Transform& mouth;
+  engine::BoxCollider& zone;
+  engine::SceneObject& flame;
+};
+
+BreathParts AddBreathParts(engine::SceneObject& o, const char* mouthName, const char* zoneName) {
+  engine::Transform& mouth = BodyPoint(o, mouthName, {0.0f, 1.6f, 1.2f}).transform();
+  engine::SceneObject& zone = BodyPoint(o, zoneName, {0.0f, 1.0f, 3.0f});
   auto& box = zone.AddComponent<engine::BoxCollider>(engine::Vec3{1.8f, 2.0f, 4.0f});
   box.SetIsTrigger(true);
   box.SetEnabled(false);
   zone.AddComponent<CollisionMemoryScript>();
-  dragon.flameCollider = &box;
   engine::SceneObject& flame = EffectAsset(o.GetName() + ".flame", kBreathSeconds, true);
   flame.AddComponent<FlameThrowerScript>();
   flame.AddComponent<PlayParticleAndDestroy>().duration = kBreathSeconds;
-  dragon.flameThrowerTemplate = &flame;
+  return {mouth, box, flame};
+}
+
+void DragonParts(engine::SceneObject& o, EnemyAIController& ai) {
+  auto& dragon = static_cast<DragonController&>(ai);
+  const BreathParts breath = AddBreathParts(o, DragonController::MOUTH_NAME, DragonController::FLAME_ZONE_NAME);
+  dragon.flameBreatheTransform = &breath.mouth;
+  dragon.flameCollider = &breath.zone;
+  dragon.flameThrowerTemplate = &breath.flame;
+}
+
+// A breather's flame action takes the clip's breath events; its hits are the cast that plays the
+// clip (the monster's used attack).
+void BreatherParts(engine::SceneObject& o, EnemyAIController&) {
+  const BreathParts breath = AddBreathParts(o, "FlameMouth", "FlameZone");
+  auto& flame = o.AddComponent<FlameAction>();
+  flame.flameBreatheTransform = &breath.mouth;
+  flame.flameCollider = &breath.zone;
+  flame.flameThrowerTemplate = &breath.flame;
 }
 
 void HobgoblinParts(engine::SceneObject& o, EnemyAIController&) {
@@ -551,9 +611,10 @@ const Script& ScriptByName(const Reader& r, const std::string& name) {
       {"necromancer", {ControllerOf<EnemyAIController>, CharacterOf<EnemyCharacter>, NecromancerParts}},
       {"troll", {ControllerOf<CaveTrollController>, CharacterOf<EnemyCharacter>, TrollParts}},
       {"dragon", {ControllerOf<DragonController>, CharacterOf<DragonCharacter>, DragonParts}},
+      {"breather", {ControllerOf<EnemyAIController>, CharacterOf<EnemyCharacter>, BreatherParts}},
   };
   auto it = kScripts.find(name);
-  if (it == kScripts.end()) r.Fail("unknown script \"" + name + "\" (goblin, bomber, hobgoblin, ratkin, necromancer, wraith, eye, cyclops, manticora, ent, troll or dragon)");
+  if (it == kScripts.end()) r.Fail("unknown script \"" + name + "\" (goblin, bomber, hobgoblin, ratkin, necromancer, wraith, eye, cyclops, manticora, ent, troll, dragon or breather)");
   return it->second;
 }
 
@@ -605,6 +666,7 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
         r.Fail("the ability of line " + std::to_string(abilityLine) + " has no \"end\"");
       if (words[0] == "end") {
         r.Count(words, 1, 1);
+        FinishAbility(r, *ability);
         ability = nullptr;
         continue;
       }
@@ -695,7 +757,7 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
       ability->attack = std::make_shared<CustomAttack>();
       ability->attack->name = words[1];
       ability->attack->animationTrigger = words[1];
-      ability->attack->attackType = words[1] == "shoot"                              ? AttackType::RANGED_PROJECTILE
+      ability->attack->attackType = words[1] == "shoot" || words[1] == "throw"       ? AttackType::RANGED_PROJECTILE
                                     : words[1] == "charge" || words[1] == "shockwave" ? AttackType::MELEE_ATTACK_SPECIAL
                                                                                       : AttackType::RANGED_SPELL;
       continue;

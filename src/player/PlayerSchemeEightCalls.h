@@ -193,6 +193,7 @@ class PlayerSchemeEightCalls {
 
   // ---- Blink: its destination and the warp ----
   bool TryGetSchemeEightBlinkDestination(engine::Vec3& destination, bool& usesCameraDirection);
+  void RestoreSchemeEightBlinkCollision();
   bool TryPerformSchemeEightBlink(engine::Vec3 destination, bool faceBlinkDirection);
   bool IsSchemeEightLocomotionActive() const;
 

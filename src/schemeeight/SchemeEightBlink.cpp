@@ -10,6 +10,9 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "dungeon/DataModel.h"
+#include "dungeon/DungeonTileFactory.h"
+#include "dungeon/LevelManager.h"
+#include "dungeon/TileInfo.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "foundation/CustomUtils.h"
@@ -220,6 +223,18 @@ Vec3 SchemeEightBlink::ExtendSchemeEightBlinkLanding(Vec3 cellLanding, engine::C
   return cellLanding;
 }
 
+void SchemeEightBlink::RestoreSchemeEightBlinkCollision() {
+  DungeonTileFactory* factory = LevelManager::GetTileFactory();
+  if (!factory || !factory->disableTileEnabled) return;
+  const Vec3 at = hero_->transform().position();
+  // The reach of the cell search and its push-out, with the hero's width beyond it.
+  constexpr float kReach = SchemeEightBlinkMaxReach + DataModel::CellSize;
+  for (TileInfo* tile : factory->createdTiles)
+    if (engine::IsAlive(tile) && tile->startPosition.x <= at.x + kReach && at.x - kReach <= tile->endPosition.x &&
+        tile->startPosition.z <= at.z + kReach && at.z - kReach <= tile->endPosition.z)
+      factory->EnsureTileCollisionReady(tile, true);
+}
+
 // ---- Warp ----
 
 namespace {
@@ -244,6 +259,7 @@ bool SchemeEightBlink::TryPerformSchemeEightBlink(Vec3 destination, bool faceBli
     return false;
   const Vec3 at = hero_->transform().position();
   destination.y = at.y;
+  RestoreSchemeEightBlinkCollision();
   engine::Physics::SyncTransforms();
   const float distance = schemeeight::HorizontalDistance(destination, at);
   const float limit =
@@ -290,6 +306,7 @@ bool PlayerSchemeEightCalls::IsSchemeEightLocomotionActive() const { return blin
 bool PlayerSchemeEightCalls::TryGetSchemeEightBlinkDestination(Vec3& destination, bool& usesCameraDirection) {
   return blink().TryGetSchemeEightBlinkDestination(destination, usesCameraDirection);
 }
+void PlayerSchemeEightCalls::RestoreSchemeEightBlinkCollision() { blink().RestoreSchemeEightBlinkCollision(); }
 bool PlayerSchemeEightCalls::TryPerformSchemeEightBlink(Vec3 destination, bool faceBlinkDirection) {
   return blink().TryPerformSchemeEightBlink(destination, faceBlinkDirection);
 }

@@ -35,8 +35,12 @@ class SchemeEightBlink : public SchemeEightHeroBound<SchemeEightBlink> {
   bool IsSchemeEightBlinkPathClear(engine::Vec3 destination, engine::CapsuleCollider* capsule);
   engine::Vec3 ExtendSchemeEightBlinkLanding(engine::Vec3 cellLanding, engine::CapsuleCollider* capsule);
   Cell* GetSchemeEightBlinkLandingCell(engine::Vec3 destination);
-  // Teleports the hero there when the destination is still valid; the warp clears its flags next
-  // frame.
+  // Brings back the walls of every tile within the blink's reach (a distant tile's collision may
+  // be switched off): a landing found clear without them would leave the hero inside a wall once
+  // the tile comes back on, unable to move. A cast does it before it looks for its landing.
+  void RestoreSchemeEightBlinkCollision();
+  // Teleports the hero there when the destination is still valid (tested against the walls
+  // brought back); the warp clears its flags next frame.
   bool TryPerformSchemeEightBlink(engine::Vec3 destination, bool faceBlinkDirection);
 };
 

@@ -78,32 +78,49 @@ using Goal = AutoPlayGoal;
 using Plan = AutoPlayPlan;
 
 // The shortest walk in straight steps from the hero's cell to one of the goals: onto it, or (when
-// `beside`) up to the cell next to it, facing it. Ties go to the goal listed first.
-bool Search(Cell* start, const std::vector<const Cell*>& goals, bool beside, Plan& plan) {
+// `beside`) up to the cell next to it, facing it. Ties go to the goal listed first. A free-moving
+// hero (`freeWalk`) keeps to the steps the grid links for a body moving freely: a cell it may stand
+// on by the cells but not fit on beside a wall holds no such link, and a walk through it would push
+// the hero into the wall for good. Only where no linked walk reaches a goal does it walk the cells.
+bool Search(Cell* start, const std::vector<const Cell*>& goals, bool beside, Plan& plan, bool freeWalk) {
   DataModel* grid = DataModel::InstanceIfSet();
   if (!grid || !start) return false;
-  bool found = false;
-  for (const Cell* goal : goals) {
+  for (const Cell* goal : goals)
     if (beside && NextTo(start, goal)) {
       plan.path.clear();
       plan.face = plan.target = goal;
       plan.reached = true;
       return true;
     }
-    if (Cell::Same(start, goal)) continue;
-    // The goal itself may be entered by the search even while it is occupied.
-    const CardinalSearch::Path& path = grid->FindPath(start, const_cast<Cell*>(goal), true, kSearchLimit);
-    if (path.empty() || (found && path.size() >= plan.path.size() + (beside ? 1 : 0))) continue;
-    found = true;
-    plan.path.assign(path.begin(), path.end() - (beside ? 1 : 0));
-    plan.face = beside ? goal : nullptr;
-    plan.target = goal;
-    plan.reached = plan.path.empty();
+  for (const bool useLinks : {freeWalk, false}) {
+    bool found = false;
+    for (const Cell* goal : goals) {
+      if (Cell::Same(start, goal)) continue;
+      const CardinalSearch::Path& path = AutoPlayFindWalk(*grid, start, goal, useLinks, kSearchLimit);
+      if (path.empty() || (found && path.size() >= plan.path.size() + (beside ? 1 : 0))) continue;
+      found = true;
+      plan.path.assign(path.begin(), path.end() - (beside ? 1 : 0));
+      plan.face = beside ? goal : nullptr;
+      plan.target = goal;
+      plan.reached = plan.path.empty();
+    }
+    if (found || !useLinks) return found;
   }
-  return found;
+  return false;
 }
 
 }  // namespace
+
+const CardinalSearch::Path& AutoPlayFindWalk(DataModel& grid, Cell* start, const Cell* goal, bool linked, int limit) {
+  if (!linked) return grid.FindPath(start, const_cast<Cell*>(goal), true, limit);
+  // The hero may leave its own cell every way (it stands off the centre), and the goal itself may
+  // be entered even while it is occupied.
+  const CardinalSearch::TraversePredicate links = [start, goal](const Cell* from, const Cell* to) {
+    return Cell::Same(from, start) || Cell::Same(to, goal) ||
+           from->HasSchemeEightConnection(DataModel::GetCellDirection(from, to));
+  };
+  return grid.FindPath(start, const_cast<Cell*>(goal), true, limit, false, links, nullptr);
+}
 
 // The grid's own cell under a character.
 const Cell* AutoPlayCellOf(const CustomCharacter& character) {
@@ -111,13 +128,13 @@ const Cell* AutoPlayCellOf(const CustomCharacter& character) {
 }
 
 bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& skippedChests,
-                      const std::vector<const Cell*>& skippedBags) {
+                      const std::vector<const Cell*>& skippedBags, bool freeWalk) {
   plan = Plan{};
   if (!here) return false;
   std::vector<const Cell*> goals;
   // The nearest enemy, by the walk to a cell beside it.
   for (const EnemyCharacter* enemy : LivingEnemies()) goals.push_back(CellOf(*enemy));
-  if (Search(here, goals, true, plan)) plan.goal = Goal::Enemy;
+  if (Search(here, goals, true, plan, freeWalk)) plan.goal = Goal::Enemy;
   // Closed chests the hero may open come first (the first one holds the weapon), unless an enemy
   // stands beside the hero already and the hero has a weapon to fight it with: bare hands do not
   // win that fight, so an unarmed free-moving hero walks on to the chest.
@@ -130,7 +147,7 @@ bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& sk
           (!chest->locked || chest->HasKey()) &&
           std::find(skippedChests.begin(), skippedChests.end(), chest->cell) == skippedChests.end())
         goals.push_back(chest->cell);
-    if (Plan chestPlan; Search(here, goals, true, chestPlan)) {
+    if (Plan chestPlan; Search(here, goals, true, chestPlan, freeWalk)) {
       plan = std::move(chestPlan);
       plan.goal = Goal::Chest;
     }
@@ -143,7 +160,7 @@ bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& sk
       if (const Cell* c = bag->lootCollected ? nullptr : grid->GetCellAtPosition(bag->transform().position());
           c && std::find(skippedBags.begin(), skippedBags.end(), c) == skippedBags.end())
         goals.push_back(c);
-    if (Search(here, goals, false, plan)) plan.goal = Goal::Bag;
+    if (Search(here, goals, false, plan, freeWalk)) plan.goal = Goal::Bag;
   }
   // Then the open exit. A player learns that it opens from the level's message, while its door
   // may still be shut on a tile switched off far from the hero: it swings open once the hero nears.
@@ -151,14 +168,14 @@ bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& sk
     goals.clear();
     for (const ExitDoorInteractable* exit : level->OpenedExits())
       if (exit->cell && !exit->locked && !exit->interactionInProgress) goals.push_back(exit->cell);
-    if (Search(here, goals, false, plan)) plan.goal = Goal::Exit;
+    if (Search(here, goals, false, plan, freeWalk)) plan.goal = Goal::Exit;
   }
   // In the city the gate leads down: the hero uses it from beside, as a chest.
   if (plan.goal == Goal::None && level) {
     goals.clear();
     for (CustomInteractable* i : level->Interactables())
       if (const auto* gate = dynamic_cast<CityEntryInteractable*>(i); gate && gate->cell) goals.push_back(gate->cell);
-    if (Search(here, goals, true, plan)) plan.goal = Goal::Gate;
+    if (Search(here, goals, true, plan, freeWalk)) plan.goal = Goal::Gate;
   }
   return plan.goal != Goal::None;
 }

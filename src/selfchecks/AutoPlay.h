@@ -148,6 +148,8 @@ class AutoPlayDriver {
   // A held walk that does not move the hero: where it stood, and the decisions since.
   engine::Vec3 walkedFrom_{};
   int stuckDecisions_ = 0;
+  // Once a free walk has stuck on this level, the walks keep to the grid's links for a free body.
+  bool walkLinks_ = false;
   // Resting: where, since which frame at which health, and the health a given-up rest waits
   // below before the next one.
   const Cell* restHome_ = nullptr;

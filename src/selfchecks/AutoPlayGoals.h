@@ -10,6 +10,7 @@ namespace game {
 
 class Cell;
 class CustomCharacter;
+class DataModel;
 
 // What the hero goes for, in the order it goes for them; the city's gate is its way down.
 enum class AutoPlayGoal { None, Enemy, Bag, Chest, Exit, Gate };
@@ -25,9 +26,15 @@ struct AutoPlayPlan {
 // The grid's own cell a grid hero stands on (the one it steps from).
 const Cell* AutoPlayCellOf(const CustomCharacter& character);
 
+// The walk in straight steps from `start` onto `goal` (empty: none); `linked` keeps it to the
+// steps the grid links for a body moving freely (scheme eight), out of the start cell every way.
+const CardinalSearch::Path& AutoPlayFindWalk(DataModel& grid, Cell* start, const Cell* goal, bool linked, int limit);
+
 // The plan from the hero's cell `here`, passing over the chests on the cells in `skippedChests`;
-// false (goal None) when nothing is left to go for.
+// false (goal None) when nothing is left to go for; the bags on the cells in `skippedBags` too.
+// A free-moving hero (`freeWalk`, scheme eight) walks the grid's links for free movement where
+// they reach the goal.
 bool PlanAutoPlayGoal(Cell* here, AutoPlayPlan& plan, const std::vector<const Cell*>& skippedChests = {},
-                      const std::vector<const Cell*>& skippedBags = {});
+                      const std::vector<const Cell*>& skippedBags = {}, bool freeWalk = false);
 
 }  // namespace game

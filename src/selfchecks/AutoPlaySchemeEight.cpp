@@ -148,7 +148,7 @@ void AutoPlayDriver::TickSchemeEight(PlayerCharacter& hero) {
   }
   thinkIn_ = kFramesBetweenDecisions;
   AutoPlayPlan plan;
-  if (!PlanAutoPlayGoal(const_cast<Cell*>(HeroCell(hero)), plan, unopenedChests_, skippedBags_)) {
+  if (!PlanAutoPlayGoal(const_cast<Cell*>(HeroCell(hero)), plan, unopenedChests_, skippedBags_, walkLinks_)) {
     Steer(hero, {}, 0.0f);
     return;
   }
@@ -196,8 +196,11 @@ bool AutoPlayDriver::Rest(PlayerCharacter& hero, const AutoPlayPlan& plan) {
   const int frame = engine::Runtime::Current().frameCount();
   DataModel* grid = DataModel::InstanceIfSet();
   if (grid && !Cell::Same(here, restHome_)) {
-    const CardinalSearch::Path& path =
-        grid->FindPath(const_cast<Cell*>(here), const_cast<Cell*>(restHome_), true, kRestSearchLimit);
+    // Home as every walk of the hero: along the links of free movement, once a walk stuck.
+    Cell* from = const_cast<Cell*>(here);
+    const CardinalSearch::Path* walk = &AutoPlayFindWalk(*grid, from, restHome_, walkLinks_, kRestSearchLimit);
+    if (walk->empty()) walk = &AutoPlayFindWalk(*grid, from, restHome_, false, kRestSearchLimit);
+    const CardinalSearch::Path& path = *walk;
     if (!path.empty()) {
       std::size_t next = 0;
       const engine::Vec3 at = hero.transform().position();
@@ -302,6 +305,9 @@ void AutoPlayDriver::ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& p
     if (stick_.SqrMagnitude() > 0.0f && FlatDistance(at, walkedFrom_) < kStuckDistance) {
       if (++stuckDecisions_ > kStuckDecisions) {
         stuckDecisions_ = 0;
+        // The cells may lead where a free body does not fit (beside a jutting wall): from now on
+        // this level's walks keep to the links the grid builds for free movement.
+        walkLinks_ = true;
         if (plan.goal == AutoPlayGoal::Chest) {
           unopenedChests_.push_back(plan.target);
         } else if (wait_ == 0 && !Busy(hero)) {

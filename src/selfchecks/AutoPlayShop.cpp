@@ -297,6 +297,12 @@ bool AutoPlayDriver::BuyPotion(PlayerCharacter& hero, UISwitchMenu& sheet, bool 
       if (!PressButton(ChildNamed(*dialog, "CloseButton"))) CloseCitySheet(Shop::Done);
       return true;
     }
+  // A store offer the shop presents is declined the same way.
+  for (engine::SceneObject* offer : {list->starterPackDialog.Get(), list->nextPurchaseBonusDialog.Get()})
+    if (offer && offer->activeInHierarchy()) {
+      if (!PressButton(ChildNamed(offer->transform(), "CloseButton"))) CloseCitySheet(Shop::Done);
+      return true;
+    }
   if (UIBuyDiscountDialog* discount = list->buyDiscountDialog.Get(); Shown(discount)) {
     // The slider stays at no discount: the full price in gold.
     engine::ui::Button* buy = discount->buyButton.Get();

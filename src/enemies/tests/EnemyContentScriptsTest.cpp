@@ -12,6 +12,7 @@
 #include "characters/CharacterBodyParts.h"
 #include "characters/CharacterModel.h"
 #include "combat/CustomAttack.h"
+#include "combat/FlameAction.h"
 #include "enemies/EnemyAbilityComponents.h"
 #include "enemies/EnemyContent.h"
 #include "enemies/MonsterBehaviours.h"
@@ -65,6 +66,10 @@ TEST(EnemyContentScripts, EachScriptedKindOfTheGameCarriesItsOwnParts) {
       {EnemyId::MANTICORA_BOSS, "ManticoraScript", Has<ManticoraScript>},
       {EnemyId::ENT_BOSS, "EntScript and its throw",
        [](const engine::SceneObject& o) { return Has<EntScript>(o) && Has<EnemyShootProjectileAction>(o); }},
+      {EnemyId::BREATHER, "FlameAction and its cast",
+       [](const engine::SceneObject& o) { return Has<FlameAction>(o) && Has<EnemyCastSpellAction>(o); }},
+      {EnemyId::RATKIN_ROGUE, "RatkinScript and its throw",
+       [](const engine::SceneObject& o) { return Has<RatkinScript>(o) && Has<EnemySkillAction>(o); }},
   };
   for (const ScriptCase& c : cases) {
     const engine::SceneObject* enemy = EnemyContent::ForRuntime().Template(c.id);
@@ -90,7 +95,7 @@ TEST(EnemyContentScripts, EveryEventOfAKindsClipsIsTaken) {
   for (const EnemyDefinition& def : EnemyContent::ForRuntime().Definitions()) {
     static const std::set<std::string> kScripted{"EnemyHobgoblin", "EnemyTroll",   "EnemyDragon",    "EnemyNecromancer",
                                                  "EnemyBomber",    "EnemyCyclops", "EnemyManticora", "EnemyEnt",
-                                                 "EnemyFlyingEye"};
+                                                 "EnemyFlyingEye", "EnemyBreather"};
     if (!kScripted.count(def.controller)) continue;
     const engine::AnimatorControllerPtr controller = CharacterAnimations::ForRuntime().controller(def.controller);
     ASSERT_TRUE(controller) << def.name;

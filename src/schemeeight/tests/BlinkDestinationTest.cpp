@@ -5,17 +5,23 @@
 // the hero, faces it along the jump and hands control back a frame later.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "combat/WardenCharacter.h"
+#include "dungeon/DungeonCreator.h"
+#include "dungeon/DungeonTileFactory.h"
+#include "dungeon/LevelManager.h"
+#include "dungeon/TileInfo.h"
 #include "combat/tests/ClassTestLevel.h"
 #include "combat/tests/HitZones.h"
 #include "engine/render/Camera.h"
 #include "player/PlayerController.h"
 #include "schemeeight/tests/FacingTestLevel.h"
 #include "schemeeight/SchemeEightBlinkSearch.h"
+#include "types/Layers.h"
 #include "types/ScopedConstantOverride.h"
 
 namespace game {
@@ -235,6 +241,70 @@ TEST_F(SplitBlink, AWallAcrossTheWayKeepsTheSearchOnTheNearSide) {
   Vec3 at;
   ASSERT_TRUE(Destination(at));
   ExpectNear(at, {6, 0, 6});  // the cells beyond z = 8 have no clear path
+}
+
+// The hall's far half is a tile of its own whose walls the distant-tile switching has switched
+// off; a pillar of it stands 0.3 m into the body of a hero on the cell three steps ahead.
+class BlinkTowardsASwitchedOffTile : public Blink {
+ protected:
+  void SetUp() override {
+    Blink::SetUp();
+    engine::SceneObject& builderObject = level.rt.CreateObject("DungeonCreator");
+    builderObject.SetActive(false);  // it builds nothing: the hall is the level
+    DungeonCreator& builder = builderObject.AddComponent<DungeonCreator>();
+    factory = &level.rt.CreateObject("factory").AddComponent<DungeonTileFactory>();
+    factory->disableTileEnabled = true;
+    builder.tileFactory = factory;
+    level.rt.CreateObject("LevelManager").AddComponent<LevelManager>().dungeonCreator = &builder;
+    engine::SceneObject& tileObject = level.rt.CreateObject("FarTile");
+    tile = &tileObject.AddComponent<TileInfo>();
+    tile->tileNumber = 2;
+    tile->startPosition = {0, 0, 8};
+    tile->endPosition = {12, 0, 20};
+    engine::SceneObject& walls = level.rt.CreateObject("Walls");
+    walls.transform().SetParent(&tileObject.transform(), false);
+    tile->activationChunkGroups.emplace_back(&walls);
+    pillar = &level.rt.CreateObject("Pillar");
+    pillar->SetLayer(engine::LayerMask::NameToLayer(Layers::DUNGEON));
+    pillar->transform().SetParent(&walls.transform(), false);
+    pillar->transform().SetPosition({6, 0, 11.2f});
+    pillar->AddComponent<engine::BoxCollider>(Vec3{2, 4, 2}, Vec3{0, 2, 0});
+    factory->createdTiles.push_back(tile);
+    TileChunkState* state = factory->GetTileChunkState(tile);
+    ASSERT_TRUE(state);
+    factory->RequestTileChunks(*state, false);
+    for (int i = 0; i < 8 && pillar->activeInHierarchy(); ++i) factory->ProcessTileChunks();
+    ASSERT_FALSE(pillar->activeInHierarchy()) << "the pillar's chunk is still on";
+  }
+  // The hero's body (0.5 m round its centre) sinks into the pillar's square (x 5 to 7, z 10.2 to
+  // 12.2).
+  bool InsidePillar() const {
+    const Vec3 at = hero->transform().position();
+    const float dx = std::max({5.0f - at.x, 0.0f, at.x - 7.0f}), dz = std::max({10.2f - at.z, 0.0f, at.z - 12.2f});
+    return dx * dx + dz * dz < 0.5f * 0.5f - 1e-4f;
+  }
+
+  DungeonTileFactory* factory = nullptr;
+  TileInfo* tile = nullptr;
+  engine::SceneObject* pillar = nullptr;
+};
+
+TEST_F(BlinkTowardsASwitchedOffTile, TheBlinkBringsTheWallsBackAndNeverLandsInsideOne) {
+  // Looked for while the pillar is off, the cell three steps ahead seems free.
+  Vec3 at;
+  ASSERT_TRUE(Destination(at));
+  ExpectNear(at, {6, 0, 10});
+  // The blink brings the tile's walls back first: that landing is no longer clear.
+  EXPECT_FALSE(controller->TryPerformSchemeEightBlink(at, true));
+  EXPECT_TRUE(pillar->activeInHierarchy());
+  EXPECT_FALSE(InsidePillar());
+  // The landing looked for again with the walls on keeps the hero out of the pillar, and after
+  // the jump it walks on.
+  ASSERT_TRUE(Destination(at));
+  ASSERT_TRUE(controller->TryPerformSchemeEightBlink(at, true));
+  level.Frames(2);
+  EXPECT_FALSE(InsidePillar()) << "landed at " << hero->transform().position().x << ", "
+                               << hero->transform().position().z;
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // A boss room the gameplay scene builds keeps its stairs shut while its boss lives: a hero waiting
-// on the exit cell leaves only once the boss has fallen and the stairs have opened.
+// on the exit cell leaves only once the boss has fallen and the stairs have opened. A room with a
+// guard spot holds its guard once, standing there until something hurts it.
 #include <gtest/gtest.h>
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "dungeon/DataModel.h"
+#include "dungeon/Spawners.h"
+#include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
 #include "player/PlayerController.h"
 #include "engine/Engine.h"
@@ -66,6 +69,42 @@ TEST(BossRoomFloor, TheRoomIsLeftOnlyAfterItsBossFalls) {
   Fell(*boss);
   for (int i = 0; i < kThreeSeconds && !Completed(visit); ++i) standOnTheStairs();
   EXPECT_TRUE(Completed(visit)) << "the stairs did not take the hero out after the boss fell";
+}
+
+TEST(BossRoomFloor, TheGuardSpotHoldsItsGuardOnceAndItStandsThereUntilHurt) {
+  session_test::NewHeroVisit visit;
+  ASSERT_TRUE(visit.Play(game::CustomLocation::DUNGEON_BOSS, game::DungeonFloor::HALLS_3, game::Difficulty::NORMAL, 80));
+  game::GameData::Instance().immortal = true;
+  const auto spots = visit.rt.FindAll<game::SingleEnemySpawner>();
+  ASSERT_EQ(spots.size(), 1u) << "the room has one guard spot";
+  game::SingleEnemySpawner& spot = *spots.front();
+  EXPECT_TRUE(spot.spawned);
+  auto guards = [] {
+    std::vector<game::EnemyCharacter*> found;
+    for (const auto& ref : game::CharacterManager::Instance().enemyCharacters)
+      if (ref && ref->isAlive && ref->id == game::EnemyId::GARGOYLE) found.push_back(ref.Get());
+    return found;
+  };
+  ASSERT_EQ(guards().size(), 1u);
+  game::EnemyCharacter& guard = *guards().front();
+  const engine::Vec3 at = spot.transform().position();
+  EXPECT_NEAR(guard.transform().position().x, at.x, 1.0f);
+  EXPECT_NEAR(guard.transform().position().z, at.z, 1.0f);
+  auto* ai = game::CustomController::EnemyAIOf(guard.controller.Get());
+  ASSERT_TRUE(ai);
+  EXPECT_EQ(ai->getDefaultState(), game::EnemyAIController::State::STANDING);
+  EXPECT_TRUE(ai->IsWaiting());
+  const game::Cell* cell = guard.GetCellPosition();
+
+  // A used spot never spawns again, and the guard holds its cell while the room plays on.
+  EXPECT_FALSE(spot.Spawn(spot.characterTemplate.Get()));
+  for (int i = 0; i < kThreeSeconds; ++i) visit.rt.Step(kDelta);
+  EXPECT_EQ(guards().size(), 1u);
+  EXPECT_EQ(guard.GetCellPosition(), cell);
+  EXPECT_TRUE(ai->IsWaiting());
+  guard.ReceiveDamage(game::CharacterManager::GetPlayerCharacter(), 1.0f, 0, false, 0, game::AttackType::MELEE_ATTACK,
+                      game::AttackDamageType::PHYSICAL, nullptr, game::HitEffectType::RED);
+  EXPECT_FALSE(ai->IsWaiting()) << "a hit did not wake the guard";
 }
 
 }  // namespace

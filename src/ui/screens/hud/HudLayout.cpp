@@ -18,6 +18,7 @@
 #include "player/PlayerController.h"
 #include "ui/framework/UIProgressBar.h"
 #include "online/monetization/UIInaAppPurchasePanel.h"
+#include "ui/screens/inventory/UIShopList.h"
 #include "ui/screens/sheet/CharacterSheetPages.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/hud/HudBars.h"
@@ -373,8 +374,11 @@ void AddCharacterSheet(GuiManager& gui, engine::SceneObject& hud) {
   PlaceCharacterSheet(sheet);
   AddInventoryWindow(*tabs.inventoryTabContent);
   AddLootList(*tabs.lootTabContent);
-  AddShopList(*tabs.shopTabContent);
+  UIShopList& shop = AddShopList(*tabs.shopTabContent);
   gui.inappPurchasePanel = &AddGemStorePanel(*tabs.inAppTabContent);
+  // The shop presents the gem store's own offer cards: the same offer, the same time left.
+  shop.starterPackProduct = gui.inappPurchasePanel->starterPackProduct;
+  shop.nextPurchaseBonusProduct = gui.inappPurchasePanel->nextPurchaseBonusProduct;
   tabs.inAppPurchasePanel = gui.inappPurchasePanel;
   AddStatsPanel(*tabs.characterTabContent);
   AddSkillsPanel(*tabs.skillsTabContent);

@@ -12,16 +12,21 @@
 #include "items/CustomItemGenerator.h"
 #include "items/ItemManager.h"
 #include "items/PlayerEquipment.h"
+#include "foundation/TomeLocalization.h"
+#include "online/monetization/CustomStarterPackProduct.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "session/GameManager.h"
+#include "session/GamePrefs.h"
 #include "stats/RPGConst.h"
 #include "types/CustomConstants.h"
+#include "types/GamePrefKey.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/inventory/InventoryRules.h"
 #include "ui/screens/inventory/UIBuyDialogs.h"
 #include "ui/framework/ScreenRects.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/screens/inventory/UIItemDescription.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 
 namespace game {
 
@@ -40,6 +45,26 @@ bool Shown(const engine::Ref<T>& dialog) {
 
 void SetActive(engine::SceneObject* object, bool active) {
   if (object) object->SetActive(active);
+}
+
+bool Open(const engine::Ref<engine::SceneObject>& dialog) {
+  const engine::SceneObject* d = dialog.Get();
+  return d && d->activeInHierarchy();
+}
+
+template <class Product>
+bool Buyable(const engine::Ref<Product>& product) {
+  Product* p = product.Get();
+  return p && p->CanBuy();
+}
+
+void ShowButton(const engine::Ref<UINavigationButton>& button, bool shown) {
+  if (UINavigationButton* b = button.Get()) b->sceneObject().SetActive(shown);
+}
+
+bool ButtonShown(const engine::Ref<UINavigationButton>& button) {
+  const UINavigationButton* b = button.Get();
+  return b && b->sceneObject().activeSelf();
 }
 
 void Save(SaveReason reason) {
@@ -66,6 +91,89 @@ void UIShopList::OnEnable() {
     subscribed_ = gear;
     moneyToken_ = gear->OnMoneyChange.Add(
         [this](PlayerEquipment* sender, const MoneyChangedEventArgs& args) { OnMoneyChange(sender, args); });
+  }
+  SetActive(starterPackDialog.Get(), false);
+  SetActive(nextPurchaseBonusDialog.Get(), false);
+  // At most one offer is presented for the first time, and only one that is not running already.
+  if (!Buyable(nextPurchaseBonusProduct) && starterPackProduct && CustomStarterPackProduct::CanShowFirstOffer())
+    StartRoutine(PresentSoon(true));
+  else if (!Buyable(starterPackProduct) && nextPurchaseBonusProduct && NextPurchaseBonusProduct::CanShowFirstOffer())
+    StartRoutine(PresentSoon(false));
+}
+
+engine::Routine UIShopList::PresentSoon(bool starterPack) {
+  co_await engine::WaitForSecondsRealtime(0.01f);
+  if (starterPack) {
+    CustomStarterPackProduct::FirstOffer();
+    ShowStarterPackDialog();
+  } else {
+    NextPurchaseBonusProduct::FirstOffer();
+    ShowNextPurchaseBonusDialog();
+  }
+}
+
+void UIShopList::RefreshOfferButtons() {
+  const bool starter = Buyable(starterPackProduct);
+  ShowButton(starterPackButton, starter);
+  ShowButton(nextPurchaseButton, !starter && Buyable(nextPurchaseBonusProduct));
+}
+
+void UIShopList::ShowStarterPackDialog() {
+  RefreshOfferButtons();
+  SetActive(starterPackDialog.Get(), Buyable(starterPackProduct));
+}
+
+void UIShopList::ShowNextPurchaseBonusDialog() {
+  RefreshOfferButtons();
+  SetActive(nextPurchaseBonusDialog.Get(), Buyable(nextPurchaseBonusProduct));
+}
+
+void UIShopList::HideStarterPackDialog() {
+  SetActive(starterPackDialog.Get(), false);
+  RefreshOfferButtons();
+}
+
+void UIShopList::HideNextPurchaseBonusDialog() {
+  SetActive(nextPurchaseBonusDialog.Get(), false);
+  RefreshOfferButtons();
+}
+
+void UIShopList::ShowInAppTab() {
+  if (Open(starterPackDialog)) {
+    HideStarterPackDialog();
+    GamePrefs::SaveBool(GamePrefKey::STARTER_PACK_PRESELECT, true);
+  } else if (Open(nextPurchaseBonusDialog)) {
+    HideNextPurchaseBonusDialog();
+  }
+  if (GuiManager* gui = Gui())
+    if (UISwitchMenu* tabs = gui->characterTabs.Get()) tabs->ShowInAppTab();
+}
+
+// Each frame: a shown offer button counts its offer's time down; once the offer is over (bought or
+// expired) its button goes and an open dialog of it closes.
+void UIShopList::UpdateOffers() {
+  if (ButtonShown(starterPackButton)) {
+    ShowButton(nextPurchaseButton, false);
+    if (CustomStarterPackProduct* starter = starterPackProduct.Get(); starter && starter->CanBuy()) {
+      if (engine::ui::Text* label = starterPackButtonText.Get())
+        label->text = TomeLocalization::GetTranslationText("main__tabs__shop__button__starter_pack",
+                                                           {starter->RemainingTimeText()});
+    } else {
+      HideStarterPackDialog();
+    }
+  } else if (Open(starterPackDialog) && !Buyable(starterPackProduct)) {
+    HideStarterPackDialog();
+  }
+  if (ButtonShown(nextPurchaseButton)) {
+    if (NextPurchaseBonusProduct* next = nextPurchaseBonusProduct.Get(); next && next->CanBuy()) {
+      if (engine::ui::Text* label = nextPurchaseButtonText.Get())
+        label->text = TomeLocalization::GetTranslationText("main__tabs__shop__button__next_purchase_bonus",
+                                                           {next->RemainingTimeText()});
+    } else {
+      HideNextPurchaseBonusDialog();
+    }
+  } else if (Open(nextPurchaseBonusDialog) && !Buyable(nextPurchaseBonusProduct)) {
+    HideNextPurchaseBonusDialog();
   }
 }
 
@@ -134,6 +242,7 @@ void UIShopList::RefreshList() {
     }
     if (UIItemShopSlot* first = firstRow.Get()) first->SelectItem();
   }
+  RefreshOfferButtons();
 
   if (engine::ui::Button* button = buyButton.Get()) {
     button->sceneObject().SetActive(!items.empty());
@@ -160,10 +269,11 @@ void UIShopList::ToggleMoneyGemPrices() {
 
 bool UIShopList::AnyDialogShown() const {
   return Shown(buyDialog) || Shown(notEnoughGemsDialog) || Shown(notEnoughGoldDialog) || Shown(refreshListDialog) ||
-         Shown(buyDiscountDialog);
+         Shown(buyDiscountDialog) || Open(starterPackDialog) || Open(nextPurchaseBonusDialog);
 }
 
 void UIShopList::Update() {
+  UpdateOffers();
   const bool forbid = AnyDialogShown();
   if (GuiManager* gui = Gui()) gui->forbidTabSwitch = forbid;
   engine::ui::Button* button = buyButton.Get();

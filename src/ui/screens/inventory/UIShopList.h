@@ -1,7 +1,8 @@
 #pragma once
 // The shop tab of the character sheet: one row per item of the shop the hero stands at, the item
 // description beside the list, the buy dialogs, gold or gem prices, and refreshing the assortment
-// for gems or gold. The store offers shown beside the list join with the store's products.
+// for gems or gold. Under the list a button and a dialog present the gem store's starter pack or
+// next-purchase bonus while one can be bought; the dialog leads to the gem store.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,8 @@
 namespace game {
 
 class CustomItem;
+class CustomStarterPackProduct;
+class NextPurchaseBonusProduct;
 class PlayerCharacter;
 class PlayerEquipment;
 class UIBuyDescriptionDialog;
@@ -53,6 +56,15 @@ class UIShopList : public engine::Component {
   engine::Ref<UIItemShopSlot> lastSelectedSlot;
   bool anyLootBought = false;
   engine::Ref<UIItemShopSlot> firstRow, lastRow;
+  // The gem store's two timed offers (its own product cards), their buttons and dialogs here.
+  engine::Ref<CustomStarterPackProduct> starterPackProduct;
+  engine::Ref<UINavigationButton> starterPackButton;
+  engine::Ref<engine::ui::Text> starterPackButtonText;
+  engine::Ref<engine::SceneObject> starterPackDialog;
+  engine::Ref<NextPurchaseBonusProduct> nextPurchaseBonusProduct;
+  engine::Ref<UINavigationButton> nextPurchaseButton;
+  engine::Ref<engine::ui::Text> nextPurchaseButtonText;
+  engine::Ref<engine::SceneObject> nextPurchaseBonusDialog;
 
   void RefreshList();
   void ReloadWindow();
@@ -62,6 +74,14 @@ class UIShopList : public engine::Component {
   void DialogRefreshListShow();
   void DialogRefreshListBuy();
   void OnMoneyChange(PlayerEquipment* sender, const MoneyChangedEventArgs& args);
+  // An offer dialog's store button: the gem store, with the starter pack preselected when its
+  // dialog was the one open.
+  void ShowInAppTab();
+  void ShowStarterPackDialog();
+  void ShowNextPurchaseBonusDialog();
+  // Each dialog closed; its button stays shown exactly while its offer can be bought.
+  void HideStarterPackDialog();
+  void HideNextPurchaseBonusDialog();
   // The rows made by the last refresh, in order.
   std::vector<UIItemShopSlot*> Rows() const;
   PlayerEquipment* Equipment();
@@ -84,6 +104,10 @@ class UIShopList : public engine::Component {
 
  private:
   bool AnyDialogShown() const;
+  void RefreshOfferButtons();
+  void UpdateOffers();
+  // The first presentation of an offer, 0.01 s of real time after the list opens.
+  engine::Routine PresentSoon(bool starterPack);
   void ShowNotEnoughGems(std::int64_t gems);
   engine::EventToken moneyToken_ = 0;
   PlayerEquipment* subscribed_ = nullptr;

@@ -185,6 +185,30 @@ void AddBuyDialogs(UIShopList& list, engine::SceneObject& page) {
   layout::Dialog(noGold.sceneObject(), kDialogBox, {}, {"GetMoreGoldButton"});
 }
 
+// One of the gem store's timed offers under the list: its button opens its dialog, whose store
+// button leads to the gem store and whose close button hides it. The two buttons share the row
+// under the list, side by side (only one shows at a time).
+void AddOffer(UIShopList& list, engine::SceneObject& page, layout::Box at, const char* button, const char* dialog,
+              const char* description, void (UIShopList::*show)(), void (UIShopList::*hide)(),
+              engine::Ref<UINavigationButton>& buttonRef, engine::Ref<engine::ui::Text>& textRef,
+              engine::Ref<engine::SceneObject>& dialogRef) {
+  engine::SceneObject& buttonObject = Inactive(page, button);
+  UINavigationButton& open = buttonObject.AddComponent<UINavigationButton>();
+  buttonRef = &open;
+  textRef = &ChildWith<engine::ui::Text>(buttonObject, "Text");
+  Bind<UIShopList>(open, list, show);
+  engine::SceneObject& dialogObject = Inactive(page, dialog);
+  dialogRef = &dialogObject;
+  engine::SceneObject& text = Child(dialogObject, "Description");
+  text.AddComponent<engine::ui::Text>();
+  text.AddComponent<TomeLocalizedText>().PhraseName(description);
+  Bind<UIShopList>(ChildWith<UINavigationButton>(dialogObject, "GemStoreButton"), list, &UIShopList::ShowInAppTab);
+  Bind<UIShopList>(ChildWith<UINavigationButton>(dialogObject, "CloseButton"), list, hide);
+  layout::Place(buttonObject, at);
+  layout::Place(textRef->sceneObject(), {10, 5, at.w - 20, at.h - 10});
+  layout::Dialog(dialogObject, kDialogBox, {"Description"}, {"GemStoreButton"});
+}
+
 }  // namespace
 
 UIShopList& AddShopList(engine::SceneObject& page) {
@@ -200,6 +224,13 @@ UIShopList& AddShopList(engine::SceneObject& page) {
   Bind<UIShopList>(ChildWith<UINavigationButton>(page, "RefreshButton"), list, &UIShopList::DialogRefreshListShow);
   Bind<UIShopList>(ChildWith<UINavigationButton>(page, "PriceToggle"), list, &UIShopList::ToggleMoneyGemPrices);
   AddBuyDialogs(list, page);
+  constexpr float kOfferW = (UIShopList::kRowWidth - 20) / 2;
+  AddOffer(list, page, {20, 672, kOfferW, 80}, "StarterPackButton", "StarterPackDialog", "main__tabs__shop__starter_pack_dialog",
+           &UIShopList::ShowStarterPackDialog, &UIShopList::HideStarterPackDialog, list.starterPackButton,
+           list.starterPackButtonText, list.starterPackDialog);
+  AddOffer(list, page, {40 + kOfferW, 672, kOfferW, 80}, "NextPurchaseButton", "NextPurchaseBonusDialog", "main__tabs__shop__next_purchase_bonus_dialog",
+           &UIShopList::ShowNextPurchaseBonusDialog, &UIShopList::HideNextPurchaseBonusDialog, list.nextPurchaseButton,
+           list.nextPurchaseButtonText, list.nextPurchaseBonusDialog);
   // The picked item's description on the right, the buy button under it, then the refresh and the
   // gold-or-gems switch side by side.
   layout::PlaceAll(page, {{"Description", {680, 20, 580, 440}},

@@ -8,7 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/services/DateTime.h"
 #include "items/CustomEquipment.h"
+#include "online/monetization/CustomStarterPackProduct.h"
+#include "platform/services/NetworkReachability.h"
+#include "session/GamePrefs.h"
+#include "stats/PlayerLevel.h"
+#include "types/GamePrefKey.h"
 #include "ui/screens/sheet/CharacterSheetPages.h"
 #include "ui/screens/inventory/UIBuyDialogs.h"
 #include "ui/screens/inventory/UIItemDescription.h"
@@ -98,6 +104,104 @@ TEST_F(SheetPages, TheShopsButtonsDescribeBuyAndCloseAsBound) {
   EXPECT_TRUE(gui.showGemPrice);
   ButtonAt(list, "RefreshButton").Click();
   EXPECT_TRUE(list.refreshListDialog->sceneObject().activeSelf());
+}
+
+// The shop's offer of the gem store's timed offers, laid out as the sheet lays the shop page out.
+class ShopOffers : public SheetPages {
+ protected:
+  platform::NetworkReachabilityVerifier& reach =
+      scene.rt.CreateObject("Reachability").AddComponent<platform::NetworkReachabilityVerifier>();
+  CustomStarterPackProduct& starter = scene.rt.CreateObject("StarterPack").AddComponent<CustomStarterPackProduct>();
+  NextPurchaseBonusProduct& bonus = scene.rt.CreateObject("Bonus").AddComponent<NextPurchaseBonusProduct>();
+  engine::SceneObject& page = Page("ShopPage");
+  UIShopList& list = AddShopList(page);
+
+  ShopOffers() {
+    reach.SetStatus(platform::NetworkStatus::Verified);
+    store.storeInitialized = true;
+    list.starterPackProduct = &starter;
+    list.nextPurchaseBonusProduct = &bonus;
+  }
+  static std::int64_t Now() { return engine::DateTime::UtcNow().Ticks(); }
+  void Open() {
+    page.SetActive(true);
+    scene.rt.StepFrames(2, kFrame);
+  }
+  bool Shown(const engine::Ref<UINavigationButton>& button) const { return button->sceneObject().activeSelf(); }
+  bool Shown(const engine::Ref<engine::SceneObject>& dialog) const { return dialog->activeSelf(); }
+};
+
+TEST_F(ShopOffers, AHeroOfLevelThreeWhoBoughtOnAnEarlierFloorIsOfferedTheStarterPackOnce) {
+  hero.Stats()->level->SetLevelValue(3);
+  GamePrefs::SaveInt(GamePrefKey::STARTER_PACK_LAST_FLOOR_ITEM_BOUGHT_ON, 2);
+  Open();
+  EXPECT_GT(GamePrefs::LoadLong(GamePrefKey::STARTER_PACK_OFFERED_TIME, 0), 0);
+  ASSERT_TRUE(Shown(list.starterPackDialog));
+  EXPECT_FALSE(Shown(list.nextPurchaseBonusDialog));
+  EXPECT_TRUE(Shown(list.starterPackButton));
+  EXPECT_FALSE(Shown(list.nextPurchaseButton));
+  EXPECT_TRUE(gui.forbidTabSwitch);
+  EXPECT_FALSE(list.starterPackButtonText->text.empty());
+
+  // The dialog's store button closes it and has the gem store preselect the pack.
+  ButtonAt(list.starterPackDialog->transform(), "GemStoreButton").Click();
+  EXPECT_FALSE(Shown(list.starterPackDialog));
+  EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::STARTER_PACK_PRESELECT, false));
+  scene.rt.StepFrames(1, kFrame);
+  EXPECT_FALSE(gui.forbidTabSwitch);
+
+  // Opened again it is not presented again, but its button opens it; its close button hides it
+  // and the button stays while the pack can be bought.
+  page.SetActive(false);
+  store.offerAlreadyShownThisVisit = false;
+  Open();
+  EXPECT_FALSE(Shown(list.starterPackDialog));
+  list.starterPackButton->Click();
+  EXPECT_TRUE(Shown(list.starterPackDialog));
+  ButtonAt(list.starterPackDialog->transform(), "CloseButton").Click();
+  EXPECT_FALSE(Shown(list.starterPackDialog));
+  EXPECT_TRUE(Shown(list.starterPackButton));
+
+  // Bought, the button and an open dialog go within a frame.
+  list.starterPackButton->Click();
+  GamePrefs::SaveBool(GamePrefKey::STARTER_PACK_BOUGHT, true);
+  scene.rt.StepFrames(1, kFrame);
+  EXPECT_FALSE(Shown(list.starterPackDialog));
+  EXPECT_FALSE(Shown(list.starterPackButton));
+}
+
+TEST_F(ShopOffers, TheButtonShowsTheOfferThatCanBeBoughtTheStarterPackFirst) {
+  const struct {
+    const char* text;
+    bool starterRunning, bonusRunning, starterBought;
+    bool starterButton, bonusButton;
+  } cases[] = {
+      {"neither offered", false, false, false, false, false},
+      {"the starter pack running", true, false, false, true, false},
+      {"the bonus running", false, true, false, false, true},
+      {"both running", true, true, false, true, false},
+      {"both running, the pack bought", true, true, true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    page.SetActive(false);
+    // A level-one hero is never presented an offer; only running ones show.
+    GamePrefs::SaveLong(GamePrefKey::STARTER_PACK_OFFERED_TIME, c.starterRunning ? Now() : 0);
+    GamePrefs::SaveLong(GamePrefKey::NEXT_PURCHASE_BONUS_OFFERED_TIME, c.bonusRunning ? Now() : 0);
+    GamePrefs::SaveBool(GamePrefKey::STARTER_PACK_BOUGHT, c.starterBought);
+    Open();
+    EXPECT_EQ(Shown(list.starterPackButton), c.starterButton);
+    EXPECT_EQ(Shown(list.nextPurchaseButton), c.bonusButton);
+    EXPECT_FALSE(Shown(list.starterPackDialog));
+    EXPECT_FALSE(Shown(list.nextPurchaseBonusDialog));
+  }
+  // The bonus's window over, its button and its open dialog go.
+  list.nextPurchaseButton->Click();
+  EXPECT_TRUE(Shown(list.nextPurchaseBonusDialog));
+  scene.rt.manualClock()->SetUtcTicks(Now() + 8LL * 86'400 * engine::TimeSpan::TicksPerSecond);
+  scene.rt.StepFrames(1, kFrame);
+  EXPECT_FALSE(Shown(list.nextPurchaseBonusDialog));
+  EXPECT_FALSE(Shown(list.nextPurchaseButton));
 }
 
 TEST_F(SheetPages, EachAddButtonSpendsAPointOnItsAttribute) {
