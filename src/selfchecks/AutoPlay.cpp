@@ -1,7 +1,10 @@
 #include "selfchecks/AutoPlay.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "characters/CharacterManager.h"
@@ -110,6 +113,23 @@ bool Search(Cell* start, const std::vector<const Cell*>& goals, bool beside, Pla
 }
 
 }  // namespace
+
+std::optional<std::array<engine::Vec3, 2>> AutoPlayWaysOutOfTheLine(engine::Vec3 caster, engine::Vec3 forward,
+                                                                    engine::Vec3 hero, float reach) {
+  // The line is a cell wide (cells are 2 units apart); a body half a unit wide is out of it
+  // beyond this far from its middle, and a step of a cell and a half clears it from anywhere on it.
+  constexpr float kHalfWidth = 1.6f;
+  constexpr float kStep = 3.0f;
+  forward.y = 0.0f;
+  if (forward.SqrMagnitude() <= 1e-8f) return std::nullopt;
+  forward = forward.Normalized();
+  const engine::Vec3 right{forward.z, 0.0f, -forward.x};
+  const engine::Vec3 offset{hero.x - caster.x, 0.0f, hero.z - caster.z};
+  const float along = engine::Vec3::Dot(offset, forward), side = engine::Vec3::Dot(offset, right);
+  if (along <= 0.0f || along > reach || std::fabs(side) >= kHalfWidth) return std::nullopt;
+  const engine::Vec3 lean = side >= 0.0f ? right : -right;
+  return std::array<engine::Vec3, 2>{hero + lean * kStep, hero - lean * kStep};
+}
 
 const CardinalSearch::Path& AutoPlayFindWalk(DataModel& grid, Cell* start, const Cell* goal, bool linked, int limit) {
   if (!linked) return grid.FindPath(start, const_cast<Cell*>(goal), true, limit);

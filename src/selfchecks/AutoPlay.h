@@ -96,6 +96,10 @@ class AutoPlayDriver {
   // A hero with a bow or a wand shoots the enemy it goes for once it sees it near enough, and
   // steps back along its way in when a melee enemy comes up to it (true while it does either).
   bool FightFromAfar(PlayerCharacter& hero, const AutoPlayPlan& plan);
+  // An enemy near that has begun a special attack (the troll's smash and the wave it sends
+  // through the cells before it, a breath) is stepped out of sideways, as a player steps off the
+  // ground a wind-up marks; true while the hero does.
+  bool StepOutOfTelegraphedBlow(PlayerCharacter& hero);
   // Holds the stick towards the world point (let go when `magnitude` is 0).
   void Steer(PlayerCharacter& hero, engine::Vec3 towards, float magnitude);
   // The chest's weapon put on through the sheet's loot tab (AutoPlayLoot.cpp); true while the
@@ -166,6 +170,10 @@ class AutoPlayDriver {
   std::int64_t shotDamage_ = 0;
   int shotSince_ = 0;
   std::vector<const void*> notFromAfar_;
+  // Stepping out of a telegraphed blow: until which frame, towards where, and whose blow.
+  int sidestepUntil_ = 0;
+  engine::Vec3 sidestepTo_{};
+  const void* sidestepFrom_ = nullptr;
   std::string heldAxis_;
   int uiWait_ = 0;
   int lootAttempts_ = 0;

@@ -5,11 +5,14 @@
 // and the skill actions; the scheme's own targeting turns the hero to what it attacks, and a chest
 // is opened once the game offers it.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "combat/CustomAttack.h"
 #include "dungeon/Cell.h"
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyCharacter.h"
@@ -72,6 +75,11 @@ constexpr std::size_t kCameByCells = 64;
 // Shots and back-offs that take no health for this long (three seconds) give the enemy up as one
 // fought from afar.
 constexpr int kShotStallFrames = 432;
+// A telegraphed blow reaches this far along the line before its caster (the troll's wave runs
+// three cells, a breath two), and the hero steps out of it for at most this long (the wind-up
+// and the wave's sweep).
+constexpr float kTelegraphedReach = 7.5f;
+constexpr int kSidestepFrames = 216;
 
 engine::Vec3 Flat(engine::Vec3 v) {
   v.y = 0.0f;
@@ -103,11 +111,24 @@ engine::Vec3 EnemyPositionOn(const Cell* cell) {
   return enemy ? enemy->transform().position() : cell->position;
 }
 
-// A hero whose attack is a shot: a ranged weapon worn, and the game offers the shot.
-bool ShootsFromAfar(const PlayerCharacter& hero) {
+// A hero whose attack is a shot at the enemy: a ranged weapon worn, and the game offers the
+// shot. A hero who also wears a melee weapon swings it at what stands beside it and shoots what
+// does not, so it keeps its distance and shoots where a player would: a Ranger (the bow is its
+// class's weapon, its skills are shots) always, any hero against a boss, whose blows hit hardest.
+bool ShootsFromAfar(const PlayerCharacter& hero, const EnemyCharacter& enemy) {
   const PlayerEquipment* equipment = hero.equipment.Get();
   const PlayerController* controller = hero.Controller();
-  return equipment && equipment->rangedWeapon && !equipment->mainWeapon && controller && controller->hasRangedAttack;
+  const bool keepsAway =
+      !equipment || !equipment->mainWeapon || enemy.IsBossEnemy() || hero.characterClass == CharacterClass::RANGER;
+  return equipment && equipment->rangedWeapon && keepsAway && controller && controller->hasRangedAttack;
+}
+
+// The enemy has begun one of its special attacks (its wind-up plays before the blow lands).
+bool WindsUpASpecialAttack(const EnemyCharacter& enemy) {
+  const CustomController* controller = enemy.controller.Get();
+  if (!enemy.isAlive || !enemy.attackStarted || !enemy.usedAttack || !controller) return false;
+  return std::any_of(controller->specialAttacks.begin(), controller->specialAttacks.end(),
+                     [&](const auto& special) { return special && special->name == enemy.usedAttack->name; });
 }
 
 bool Busy(const PlayerCharacter& hero) {
@@ -152,8 +173,65 @@ void AutoPlayDriver::TickSchemeEight(PlayerCharacter& hero) {
     Steer(hero, {}, 0.0f);
     return;
   }
+  if (StepOutOfTelegraphedBlow(hero)) return;
   if (Rest(hero, plan)) return;
   ActSchemeEight(hero, plan);
+}
+
+bool AutoPlayDriver::StepOutOfTelegraphedBlow(PlayerCharacter& hero) {
+  const int frame = engine::Runtime::Current().frameCount();
+  const engine::Vec3 at = hero.transform().position();
+  const EnemyCharacter* caster = nullptr;
+  std::optional<std::array<engine::Vec3, 2>> ways;
+  if (CharacterManager::IsInstanceSet())
+    for (const auto& ref : CharacterManager::Instance().enemyCharacters)
+      if (const EnemyCharacter* enemy = ref.Get(); enemy && WindsUpASpecialAttack(*enemy)) {
+        const engine::Vec3 from = enemy->transform().position();
+        ways = AutoPlayWaysOutOfTheLine(from, enemy->transform().forward(), at, kTelegraphedReach);
+        if (ways) {
+          caster = enemy;
+          break;
+        }
+      }
+  // Out of the line, or the blow is over: the step ends.
+  if (!caster) {
+    if (frame < sidestepUntil_) {
+      const EnemyCharacter* last = nullptr;
+      if (CharacterManager::IsInstanceSet())
+        for (const auto& ref : CharacterManager::Instance().enemyCharacters)
+          if (ref.Get() == sidestepFrom_) last = ref.Get();
+      // Still on the way out while the caster's blow lasts.
+      if (last && WindsUpASpecialAttack(*last) && FlatDistance(at, sidestepTo_) > kPassedCellDistance) {
+        Steer(hero, sidestepTo_, 1.0f);
+        return true;
+      }
+      sidestepUntil_ = 0;
+      Steer(hero, {}, 0.0f);
+    }
+    return false;
+  }
+  if (sidestepFrom_ != caster || frame >= sidestepUntil_) {
+    // The first way out onto free ground (the other one beside a wall), else straight back.
+    // (the grid's cell next to the hero's on that side: cells stand 2 units apart on the axes)
+    DataModel* grid = DataModel::InstanceIfSet();
+    const Cell* here = HeroCell(hero);
+    auto free = [&](engine::Vec3 p) {
+      if (!grid || !here) return false;
+      const engine::Vec3 way = p - at;
+      const bool alongX = std::fabs(way.x) >= std::fabs(way.z);
+      const engine::Vec3 next = here->position + engine::Vec3{alongX ? (way.x > 0.0f ? 2.0f : -2.0f) : 0.0f, 0.0f,
+                                                              alongX ? 0.0f : (way.z > 0.0f ? 2.0f : -2.0f)};
+      const Cell* cell = grid->GetCellAtPosition(next);
+      return cell && cell->walkable && !cell->blocked;
+    };
+    sidestepTo_ = free((*ways)[0])   ? (*ways)[0]
+                  : free((*ways)[1]) ? (*ways)[1]
+                                     : at + Flat(at - caster->transform().position()) * 3.0f;
+    sidestepFrom_ = caster;
+    sidestepUntil_ = frame + kSidestepFrames;
+  }
+  Steer(hero, sidestepTo_, 1.0f);
+  return true;
 }
 
 bool AutoPlayDriver::Resting(PlayerCharacter& hero, const AutoPlayPlan& plan, const Cell* here) {
@@ -247,9 +325,11 @@ bool AutoPlayDriver::FightFromAfar(PlayerCharacter& hero, const AutoPlayPlan& pl
     cameBy_.push_back(here);
     if (cameBy_.size() > kCameByCells) cameBy_.erase(cameBy_.begin());
   }
-  if (plan.goal != AutoPlayGoal::Enemy || !ShootsFromAfar(hero)) return false;
+  if (plan.goal != AutoPlayGoal::Enemy) return false;
   const EnemyCharacter* enemy = EnemyOn(plan.reached ? plan.face : plan.target);
-  if (!enemy || std::find(notFromAfar_.begin(), notFromAfar_.end(), enemy) != notFromAfar_.end()) return false;
+  if (!enemy || !ShootsFromAfar(hero, *enemy) ||
+      std::find(notFromAfar_.begin(), notFromAfar_.end(), enemy) != notFromAfar_.end())
+    return false;
   const engine::Vec3 at = hero.transform().position();
   const float distance = FlatDistance(at, enemy->transform().position());
   const int frame = engine::Runtime::Current().frameCount();
