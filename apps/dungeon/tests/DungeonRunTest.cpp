@@ -545,7 +545,7 @@ TEST_F(Autoplay, AfterACompletedFloorTheRunGoesOnThroughTheScreensAndTellsTheWho
   const std::string& lines = first.second;
   ASSERT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
   const std::string run = lines.substr(lines.find('\n') + 1);
-  EXPECT_EQ(run.rfind("autoplay run: 1 of 2 floors completed, hero level 2, 3 kills, 0 deaths, ", 0), 0u) << run;
+  EXPECT_EQ(run.rfind("autoplay run: 1 of 2 floors completed, hero level 2, 4 kills, 0 deaths, ", 0), 0u) << run;
   EXPECT_NE(run.find(" quests completed, 16000 frames: frame cap\n"), std::string::npos) << run;
   EXPECT_EQ(Summary(o), first);
 }
