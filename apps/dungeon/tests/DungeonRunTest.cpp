@@ -530,10 +530,10 @@ TEST_F(Autoplay, SeedOneCompletesForEveryClassUnderSchemeEightAndEndsUnderAGridS
 TEST_F(Autoplay, AfterACompletedFloorTheRunGoesOnThroughTheScreensAndTellsTheWholeRun) {
   Options o = Play(game::CharacterClass::WARDEN, 1);
   o.floors = 2;
-  // Against the balance model's enemies seed 1's tutorial takes 11,277 frames and the first floor
-  // starts between 13,000 and 14,000 (measured); 16,000 leaves a margin and still ends before the
-  // first floor is through.
-  o.frames = 16000;
+  // Against the balance model's enemies seed 1's tutorial with its four chests opened takes 16,533
+  // frames and the first floor starts between 18,500 and 19,000 (measured); 21,000 leaves a margin
+  // and still ends before the first floor's first kill.
+  o.frames = 21000;
   log.Clear();
   const auto first = Summary(o);
   EXPECT_EQ(first.first, kExitFailure);  // the frames ran out before the second floor
@@ -545,8 +545,8 @@ TEST_F(Autoplay, AfterACompletedFloorTheRunGoesOnThroughTheScreensAndTellsTheWho
   const std::string& lines = first.second;
   ASSERT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
   const std::string run = lines.substr(lines.find('\n') + 1);
-  EXPECT_EQ(run.rfind("autoplay run: 1 of 2 floors completed, hero level 2, 4 kills, 0 deaths, ", 0), 0u) << run;
-  EXPECT_NE(run.find(" quests completed, 16000 frames: frame cap\n"), std::string::npos) << run;
+  EXPECT_EQ(run.rfind("autoplay run: 1 of 2 floors completed, hero level 2, 3 kills, 0 deaths, ", 0), 0u) << run;
+  EXPECT_NE(run.find(" quests completed, 21000 frames: frame cap\n"), std::string::npos) << run;
   EXPECT_EQ(Summary(o), first);
 }
 
