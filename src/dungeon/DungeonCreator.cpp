@@ -346,7 +346,10 @@ void DungeonCreator::SetupLockedDoorsAndKeys() {
   for (CustomInteractable* interactable : level->Interactables()) {
     if (locks >= MAX_LOCKS_PER_LEVEL) break;
     auto* chest = dynamic_cast<ChestInteractable*>(interactable);
-    if (!chest || !chest->manualInteractionAllowed || !Probability::Roll(LOCK_CHANCE)) continue;
+    // The tutorial's chest of the starting weapon is never locked: a new hero, bare-handed until
+    // it opens it, would have to beat the key's carrier with its fists first.
+    if (!chest || !chest->manualInteractionAllowed || chest->lootType == CustomLootType::TUTORIAL_LOOT_01) continue;
+    if (!Probability::Roll(LOCK_CHANCE)) continue;
     const CustomItemType key = keys.RandomItem();
     if (!SpawnChestKeyToEnemy(chest->tileNumber, enemies, key)) continue;
     chest->locked = true;

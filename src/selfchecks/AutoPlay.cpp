@@ -1,7 +1,10 @@
 #include "selfchecks/AutoPlay.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "characters/CharacterManager.h"
@@ -111,6 +114,23 @@ bool Search(Cell* start, const std::vector<const Cell*>& goals, bool beside, Pla
 
 }  // namespace
 
+std::optional<std::array<engine::Vec3, 2>> AutoPlayWaysOutOfTheLine(engine::Vec3 caster, engine::Vec3 forward,
+                                                                    engine::Vec3 hero, float reach) {
+  // The line is a cell wide (cells are 2 units apart); a body half a unit wide is out of it
+  // beyond this far from its middle, and a step of a cell and a half clears it from anywhere on it.
+  constexpr float kHalfWidth = 1.6f;
+  constexpr float kStep = 3.0f;
+  forward.y = 0.0f;
+  if (forward.SqrMagnitude() <= 1e-8f) return std::nullopt;
+  forward = forward.Normalized();
+  const engine::Vec3 right{forward.z, 0.0f, -forward.x};
+  const engine::Vec3 offset{hero.x - caster.x, 0.0f, hero.z - caster.z};
+  const float along = engine::Vec3::Dot(offset, forward), side = engine::Vec3::Dot(offset, right);
+  if (along <= 0.0f || along > reach || std::fabs(side) >= kHalfWidth) return std::nullopt;
+  const engine::Vec3 lean = side >= 0.0f ? right : -right;
+  return std::array<engine::Vec3, 2>{hero + lean * kStep, hero - lean * kStep};
+}
+
 const CardinalSearch::Path& AutoPlayFindWalk(DataModel& grid, Cell* start, const Cell* goal, bool linked, int limit) {
   if (!linked) return grid.FindPath(start, const_cast<Cell*>(goal), true, limit);
   // The hero may leave its own cell every way (it stands off the centre), and the goal itself may
@@ -127,7 +147,8 @@ const Cell* AutoPlayCellOf(const CustomCharacter& character) {
   return character.lastOccupiedCell ? character.lastOccupiedCell : character.lastCellPosition;
 }
 
-bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& skippedChests, bool freeWalk) {
+bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& skippedChests,
+                      const std::vector<const Cell*>& skippedBags, bool freeWalk) {
   plan = Plan{};
   if (!here) return false;
   std::vector<const Cell*> goals;
@@ -151,12 +172,13 @@ bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& sk
       plan.goal = Goal::Chest;
     }
   }
-  // Loot bags on the floor are walked over.
+  // Loot bags on the floor are walked over, but for those given up.
   DataModel* grid = DataModel::InstanceIfSet();
   if (plan.goal == Goal::None && grid && engine::Runtime::HasCurrent()) {
     goals.clear();
     for (const LootDropTrigger* bag : LootDropTrigger::FindOnFloor())
-      if (const Cell* c = bag->lootCollected ? nullptr : grid->GetCellAtPosition(bag->transform().position()))
+      if (const Cell* c = bag->lootCollected ? nullptr : grid->GetCellAtPosition(bag->transform().position());
+          c && std::find(skippedBags.begin(), skippedBags.end(), c) == skippedBags.end())
         goals.push_back(c);
     if (Search(here, goals, false, plan, freeWalk)) plan.goal = Goal::Bag;
   }
@@ -335,11 +357,13 @@ bool AutoPlayDriver::UseReadySkill(PlayerCharacter& hero) {
   return false;
 }
 
-bool AutoPlayDriver::DrinkWhenLow(PlayerCharacter& hero) {
+bool AutoPlayDriver::DrinkWhenLow(PlayerCharacter& hero) { return DrinkBelow(hero, kDrinkBelowPercent); }
+
+bool AutoPlayDriver::DrinkBelow(PlayerCharacter& hero, std::int32_t percent) {
   CharacterStats* stats = hero.stats.Get();
   PlayerController* controller = hero.Controller();
   PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
-  if (!stats || !controls || stats->CurrentHealth() * 100 >= stats->MaxHealth() * kDrinkBelowPercent) return false;
+  if (!stats || !controls || stats->CurrentHealth() * 100 >= stats->MaxHealth() * percent) return false;
   const UIButtonAction* button = controls->healingButton.Get();
   CustomSkill* potion = button ? button->skill.Get() : nullptr;
   if (!button || !button->ButtonShown() || !button->IsWaitingForReadiness() || !button->CanPeformIfIdle() || !potion ||

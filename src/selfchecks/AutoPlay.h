@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -77,10 +78,14 @@ class AutoPlayDriver {
   bool UseReadySkill(PlayerCharacter& hero);
   // Taps "Drink Potion" when the hero is low and the worn potion is ready.
   bool DrinkWhenLow(PlayerCharacter& hero);
+  // Taps "Drink Potion" below that share of the hero's health, when the worn potion is ready.
+  bool DrinkBelow(PlayerCharacter& hero, std::int32_t percent);
   void CountStep(const Cell* here);
   // Scheme eight (AutoPlaySchemeEight.cpp): asked every frame, since the stick is held, not tapped.
   void TickSchemeEight(PlayerCharacter& hero);
   void ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& plan);
+  // Counts a walking decision towards the bag on `bag`; true when the bag is given up now.
+  bool GiveUpBag(const Cell* bag);
   // Walks back to the floor's first cell and stands there while the hero is low; true while it
   // does (the plan's enemy is not beside the hero).
   // Whether the hero rests now (below a share of its health with no enemy beside it; it ends
@@ -91,6 +96,10 @@ class AutoPlayDriver {
   // A hero with a bow or a wand shoots the enemy it goes for once it sees it near enough, and
   // steps back along its way in when a melee enemy comes up to it (true while it does either).
   bool FightFromAfar(PlayerCharacter& hero, const AutoPlayPlan& plan);
+  // An enemy near that has begun a special attack (the troll's smash and the wave it sends
+  // through the cells before it, a breath) is stepped out of sideways, as a player steps off the
+  // ground a wind-up marks; true while the hero does.
+  bool StepOutOfTelegraphedBlow(PlayerCharacter& hero);
   // Holds the stick towards the world point (let go when `magnitude` is 0).
   void Steer(PlayerCharacter& hero, engine::Vec3 towards, float magnitude);
   // The chest's weapon put on through the sheet's loot tab (AutoPlayLoot.cpp); true while the
@@ -137,6 +146,9 @@ class AutoPlayDriver {
   // waiting for the offer at the current one.
   std::vector<const Cell*> unopenedChests_;
   int chestWaits_ = 0;
+  // Loot bags given up, and the walking decisions spent on each one not yet taken.
+  std::vector<const Cell*> skippedBags_;
+  std::vector<std::pair<const Cell*, int>> bagTries_;
   // A held walk that does not move the hero: where it stood, and the decisions since.
   engine::Vec3 walkedFrom_{};
   int stuckDecisions_ = 0;
@@ -158,6 +170,10 @@ class AutoPlayDriver {
   std::int64_t shotDamage_ = 0;
   int shotSince_ = 0;
   std::vector<const void*> notFromAfar_;
+  // Stepping out of a telegraphed blow: until which frame, towards where, and whose blow.
+  int sidestepUntil_ = 0;
+  engine::Vec3 sidestepTo_{};
+  const void* sidestepFrom_ = nullptr;
   std::string heldAxis_;
   int uiWait_ = 0;
   int lootAttempts_ = 0;

@@ -2,9 +2,12 @@
 // What the floor played by itself goes for next, whatever the control scheme plays it: the
 // nearest enemy, a closed chest it may open, a loot bag, the open exit or the city's gate, and the walk in cell steps
 // to where the hero acts on it. The drivers differ only in how they walk and act.
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "dungeon/CardinalSearch.h"
+#include "engine/core/Math.h"
 
 namespace game {
 
@@ -31,9 +34,17 @@ const Cell* AutoPlayCellOf(const CustomCharacter& character);
 const CardinalSearch::Path& AutoPlayFindWalk(DataModel& grid, Cell* start, const Cell* goal, bool linked, int limit);
 
 // The plan from the hero's cell `here`, passing over the chests on the cells in `skippedChests`;
-// false (goal None) when nothing is left to go for. A free-moving hero (`freeWalk`, scheme eight)
-// walks the grid's links for free movement where they reach the goal.
+// false (goal None) when nothing is left to go for; the bags on the cells in `skippedBags` too.
+// A free-moving hero (`freeWalk`, scheme eight) walks the grid's links for free movement where
+// they reach the goal.
+// The ground a blow telegraphed by a caster at `caster` facing `forward` sweeps: the line of
+// cells before it, `reach` long. A hero at `hero` standing on it steps a cell and a half sideways,
+// first to the side it already leans to; both ways out (nearest first), or none for a hero off
+// that line (behind the caster, beside the line or beyond its reach).
+std::optional<std::array<engine::Vec3, 2>> AutoPlayWaysOutOfTheLine(engine::Vec3 caster, engine::Vec3 forward,
+                                                                    engine::Vec3 hero, float reach);
+
 bool PlanAutoPlayGoal(Cell* here, AutoPlayPlan& plan, const std::vector<const Cell*>& skippedChests = {},
-                      bool freeWalk = false);
+                      const std::vector<const Cell*>& skippedBags = {}, bool freeWalk = false);
 
 }  // namespace game

@@ -5,11 +5,14 @@
 // and the skill actions; the scheme's own targeting turns the hero to what it attacks, and a chest
 // is opened once the game offers it.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "combat/CustomAttack.h"
 #include "dungeon/Cell.h"
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyCharacter.h"
@@ -46,11 +49,18 @@ constexpr std::int32_t kRestedPercent = 95;
 // until the hero is hurt further.
 constexpr int kRestStallFrames = 4320;
 constexpr int kRestSearchLimit = 4096;
+// A rest in combat that gives nothing for this long (a second) drinks the worn potion.
+constexpr int kRestInCombatDrinkFrames = 144;
 // A resting hero under a grid scheme looks again after this many frames.
 constexpr int kGridRestLookFrames = 30;
 // A walk counts as stuck after this many decisions (about four seconds) within this distance of
 // where they began (a hero pushed back and forth by what it bumps into stays within it).
 constexpr int kStuckDecisions = 120;
+// The walking decisions a loot bag may take before it is given up (about 40 s of walking; a walk
+// across the largest floor takes under 20): a bag the walk never reaches (dropped where the
+// hero's body does not fit, or the grid's way there is blocked by what it does not hold) would
+// hold the hero for the rest of the run.
+constexpr int kBagPatience = 600;
 constexpr float kStuckDistance = 0.5f;
 
 // A hero who fights with a bow or a wand shoots an enemy it sees this close (five cells) instead
@@ -65,6 +75,11 @@ constexpr std::size_t kCameByCells = 64;
 // Shots and back-offs that take no health for this long (three seconds) give the enemy up as one
 // fought from afar.
 constexpr int kShotStallFrames = 432;
+// A telegraphed blow reaches this far along the line before its caster (the troll's wave runs
+// three cells, a breath two), and the hero steps out of it for at most this long (the wind-up
+// and the wave's sweep).
+constexpr float kTelegraphedReach = 7.5f;
+constexpr int kSidestepFrames = 216;
 
 engine::Vec3 Flat(engine::Vec3 v) {
   v.y = 0.0f;
@@ -96,11 +111,24 @@ engine::Vec3 EnemyPositionOn(const Cell* cell) {
   return enemy ? enemy->transform().position() : cell->position;
 }
 
-// A hero whose attack is a shot: a ranged weapon worn, and the game offers the shot.
-bool ShootsFromAfar(const PlayerCharacter& hero) {
+// A hero whose attack is a shot at the enemy: a ranged weapon worn, and the game offers the
+// shot. A hero who also wears a melee weapon swings it at what stands beside it and shoots what
+// does not, so it keeps its distance and shoots where a player would: a Ranger (the bow is its
+// class's weapon, its skills are shots) always, any hero against a boss, whose blows hit hardest.
+bool ShootsFromAfar(const PlayerCharacter& hero, const EnemyCharacter& enemy) {
   const PlayerEquipment* equipment = hero.equipment.Get();
   const PlayerController* controller = hero.Controller();
-  return equipment && equipment->rangedWeapon && !equipment->mainWeapon && controller && controller->hasRangedAttack;
+  const bool keepsAway =
+      !equipment || !equipment->mainWeapon || enemy.IsBossEnemy() || hero.characterClass == CharacterClass::RANGER;
+  return equipment && equipment->rangedWeapon && keepsAway && controller && controller->hasRangedAttack;
+}
+
+// The enemy has begun one of its special attacks (its wind-up plays before the blow lands).
+bool WindsUpASpecialAttack(const EnemyCharacter& enemy) {
+  const CustomController* controller = enemy.controller.Get();
+  if (!enemy.isAlive || !enemy.attackStarted || !enemy.usedAttack || !controller) return false;
+  return std::any_of(controller->specialAttacks.begin(), controller->specialAttacks.end(),
+                     [&](const auto& special) { return special && special->name == enemy.usedAttack->name; });
 }
 
 bool Busy(const PlayerCharacter& hero) {
@@ -141,12 +169,69 @@ void AutoPlayDriver::TickSchemeEight(PlayerCharacter& hero) {
   }
   thinkIn_ = kFramesBetweenDecisions;
   AutoPlayPlan plan;
-  if (!PlanAutoPlayGoal(const_cast<Cell*>(HeroCell(hero)), plan, unopenedChests_, walkLinks_)) {
+  if (!PlanAutoPlayGoal(const_cast<Cell*>(HeroCell(hero)), plan, unopenedChests_, skippedBags_, walkLinks_)) {
     Steer(hero, {}, 0.0f);
     return;
   }
+  if (StepOutOfTelegraphedBlow(hero)) return;
   if (Rest(hero, plan)) return;
   ActSchemeEight(hero, plan);
+}
+
+bool AutoPlayDriver::StepOutOfTelegraphedBlow(PlayerCharacter& hero) {
+  const int frame = engine::Runtime::Current().frameCount();
+  const engine::Vec3 at = hero.transform().position();
+  const EnemyCharacter* caster = nullptr;
+  std::optional<std::array<engine::Vec3, 2>> ways;
+  if (CharacterManager::IsInstanceSet())
+    for (const auto& ref : CharacterManager::Instance().enemyCharacters)
+      if (const EnemyCharacter* enemy = ref.Get(); enemy && WindsUpASpecialAttack(*enemy)) {
+        const engine::Vec3 from = enemy->transform().position();
+        ways = AutoPlayWaysOutOfTheLine(from, enemy->transform().forward(), at, kTelegraphedReach);
+        if (ways) {
+          caster = enemy;
+          break;
+        }
+      }
+  // Out of the line, or the blow is over: the step ends.
+  if (!caster) {
+    if (frame < sidestepUntil_) {
+      const EnemyCharacter* last = nullptr;
+      if (CharacterManager::IsInstanceSet())
+        for (const auto& ref : CharacterManager::Instance().enemyCharacters)
+          if (ref.Get() == sidestepFrom_) last = ref.Get();
+      // Still on the way out while the caster's blow lasts.
+      if (last && WindsUpASpecialAttack(*last) && FlatDistance(at, sidestepTo_) > kPassedCellDistance) {
+        Steer(hero, sidestepTo_, 1.0f);
+        return true;
+      }
+      sidestepUntil_ = 0;
+      Steer(hero, {}, 0.0f);
+    }
+    return false;
+  }
+  if (sidestepFrom_ != caster || frame >= sidestepUntil_) {
+    // The first way out onto free ground (the other one beside a wall), else straight back.
+    // (the grid's cell next to the hero's on that side: cells stand 2 units apart on the axes)
+    DataModel* grid = DataModel::InstanceIfSet();
+    const Cell* here = HeroCell(hero);
+    auto free = [&](engine::Vec3 p) {
+      if (!grid || !here) return false;
+      const engine::Vec3 way = p - at;
+      const bool alongX = std::fabs(way.x) >= std::fabs(way.z);
+      const engine::Vec3 next = here->position + engine::Vec3{alongX ? (way.x > 0.0f ? 2.0f : -2.0f) : 0.0f, 0.0f,
+                                                              alongX ? 0.0f : (way.z > 0.0f ? 2.0f : -2.0f)};
+      const Cell* cell = grid->GetCellAtPosition(next);
+      return cell && cell->walkable && !cell->blocked;
+    };
+    sidestepTo_ = free((*ways)[0])   ? (*ways)[0]
+                  : free((*ways)[1]) ? (*ways)[1]
+                                     : at + Flat(at - caster->transform().position()) * 3.0f;
+    sidestepFrom_ = caster;
+    sidestepUntil_ = frame + kSidestepFrames;
+  }
+  Steer(hero, sidestepTo_, 1.0f);
+  return true;
 }
 
 bool AutoPlayDriver::Resting(PlayerCharacter& hero, const AutoPlayPlan& plan, const Cell* here) {
@@ -156,8 +241,13 @@ bool AutoPlayDriver::Resting(PlayerCharacter& hero, const AutoPlayPlan& plan, co
   if (!restHome_) restHome_ = here;
   const std::int32_t hp = stats->CurrentHealth(), max = stats->MaxHealth();
   const int frame = engine::Runtime::Current().frameCount();
-  if (!resting_ && hp * 100 < max * kRestBelowPercent && hp < restRefusedAbove_ && plan.goal == AutoPlayGoal::Enemy &&
-      !plan.reached) {
+  // It rests before the next fight, and before it walks on to a chest or a bag where the next
+  // fight may find it (an unarmed hero goes on for the chest's weapon).
+  const PlayerEquipment* gear = hero.equipment.Get();
+  const bool armed = gear && !gear->HasNoWeapon();
+  const bool before = (plan.goal == AutoPlayGoal::Enemy && !plan.reached) ||
+                      (armed && (plan.goal == AutoPlayGoal::Chest || plan.goal == AutoPlayGoal::Bag));
+  if (!resting_ && hp * 100 < max * kRestBelowPercent && hp < restRefusedAbove_ && before) {
     resting_ = true;
     restHp_ = hp;
     restSince_ = frame;
@@ -199,6 +289,10 @@ bool AutoPlayDriver::Rest(PlayerCharacter& hero, const AutoPlayPlan& plan) {
     }
   }
   Steer(hero, {}, 0.0f);
+  // Standing there while an enemy that does not come holds the hero in combat, no health comes
+  // back: the worn potion does it instead.
+  if (hero.inCombat && frame - restSince_ > kRestInCombatDrinkFrames && wait_ == 0 && !Busy(hero))
+    DrinkBelow(hero, kRestBelowPercent);
   return true;
 }
 
@@ -231,9 +325,11 @@ bool AutoPlayDriver::FightFromAfar(PlayerCharacter& hero, const AutoPlayPlan& pl
     cameBy_.push_back(here);
     if (cameBy_.size() > kCameByCells) cameBy_.erase(cameBy_.begin());
   }
-  if (plan.goal != AutoPlayGoal::Enemy || !ShootsFromAfar(hero)) return false;
+  if (plan.goal != AutoPlayGoal::Enemy) return false;
   const EnemyCharacter* enemy = EnemyOn(plan.reached ? plan.face : plan.target);
-  if (!enemy || std::find(notFromAfar_.begin(), notFromAfar_.end(), enemy) != notFromAfar_.end()) return false;
+  if (!enemy || !ShootsFromAfar(hero, *enemy) ||
+      std::find(notFromAfar_.begin(), notFromAfar_.end(), enemy) != notFromAfar_.end())
+    return false;
   const engine::Vec3 at = hero.transform().position();
   const float distance = FlatDistance(at, enemy->transform().position());
   const int frame = engine::Runtime::Current().frameCount();
@@ -267,9 +363,22 @@ bool AutoPlayDriver::FightFromAfar(PlayerCharacter& hero, const AutoPlayPlan& pl
   return true;
 }
 
+bool AutoPlayDriver::GiveUpBag(const Cell* bag) {
+  auto tries = std::find_if(bagTries_.begin(), bagTries_.end(), [&](const auto& t) { return t.first == bag; });
+  if (tries == bagTries_.end()) {
+    bagTries_.emplace_back(bag, 0);
+    return false;
+  }
+  if (++tries->second <= kBagPatience) return false;
+  skippedBags_.push_back(bag);
+  bagTries_.erase(tries);
+  return true;
+}
+
 void AutoPlayDriver::ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& plan) {
   const engine::Vec3 at = hero.transform().position();
   if (FightFromAfar(hero, plan)) return;
+  if (plan.goal == AutoPlayGoal::Bag && GiveUpBag(plan.target)) return;
   if (!plan.reached) {
     // A walk that does not move the hero (something the grid does not hold stands in the way) is
     // given up for a chest; for anything else a blow clears what breaks or opens.

@@ -33,6 +33,7 @@
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
+#include "stats/RPGEnemyStatCalculator.h"
 #include "types/CustomScene.h"
 #include "types/Difficulty.h"
 #include "ui/framework/ButtonKeybinds.h"
@@ -137,6 +138,13 @@ void AddLevels() {
   levels.Reload();
 }
 
+// The character registry, with the balance calculator beside it that it hands to the enemies'
+// stats (their health and damage for their level) and to the level's experience and gold.
+void AddCharacterRegistry() {
+  CharacterManager& characters = AddLevelManager<CharacterManager>("CharacterManager");
+  characters.statCalculator = &characters.sceneObject().AddComponent<RPGEnemyStatCalculator>();
+}
+
 CharacterClass SelectedClass() {
   return GameData::IsInstanceSet() ? GameData::Instance().loadCharacterClass : CharacterClass::NONE;
 }
@@ -207,7 +215,7 @@ void BuildGameMain() {
   AddBugReports();
   GameManager& manager = AddLevelManager<GameManager>("GameManager");
   AddLevels();
-  AddLevelManager<CharacterManager>("CharacterManager");
+  AddCharacterRegistry();
   InputManager& input = AddLevelManager<InputManager>("InputManager");
   QuestManager& quests = AddLevelManager<QuestManager>("QuestManager");
   TipManager& tips = AddLevelManager<TipManager>("TipManager");

@@ -581,7 +581,7 @@ TEST(LevelStartup, ASupersededActivationCancelsAndReleasesTheTicket) {
 
 namespace {
 
-TEST(LevelBuilderLocks, AtMostTwoChestsAreLockedEachWithItsOwnKeyHeldByAnEarlierEnemy) {
+TEST(LevelBuilderLocks, AtMostTwoChestsAreLockedEachWithItsOwnKeyHeldByAnEarlierEnemyButNeverTheStartingWeapons) {
   int mostLocks = 0;
   for (int seed = 1; seed <= 20; ++seed) {
     engine::Runtime rt;
@@ -597,6 +597,11 @@ TEST(LevelBuilderLocks, AtMostTwoChestsAreLockedEachWithItsOwnKeyHeldByAnEarlier
       level.AddInteractableCell(game::Cell(tile, 0, 0, 0, 0, true), &chest);
       chests.push_back(&chest);
     }
+    // The tutorial's chest of the starting weapon, first among them: never one of the locked.
+    auto& weaponChest = rt.CreateObject("weapon chest").AddComponent<game::ChestInteractable>();
+    weaponChest.tileNumber = 2;
+    weaponChest.lootType = game::CustomLootType::TUTORIAL_LOOT_01;
+    level.AddInteractableCell(game::Cell(1, 0, 0, 0, 0, true), &weaponChest);
     for (int tile : {1, 1, 2, 5}) {
       auto& enemy = rt.CreateObject("enemy").AddComponent<game::EnemyCharacter>();
       enemy.spawnTileNumber = tile;
@@ -611,6 +616,7 @@ TEST(LevelBuilderLocks, AtMostTwoChestsAreLockedEachWithItsOwnKeyHeldByAnEarlier
         ++locks;
         keys.insert(chest->requiredKeyType);
       }
+    EXPECT_FALSE(weaponChest.locked) << seed;
     EXPECT_LE(locks, 2) << seed;
     EXPECT_EQ(keys.size(), static_cast<std::size_t>(locks)) << seed;
     std::set<game::CustomItemType> carried;

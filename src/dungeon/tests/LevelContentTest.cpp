@@ -3,10 +3,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "dungeon/CustomLevel.h"
 #include "dungeon/LevelContent.h"
 #include "dungeon/LevelManager.h"
+#include "enemies/EnemyContent.h"
 #include "engine/Engine.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Light.h"
@@ -38,6 +40,43 @@ TEST(LevelContentFiles, TheGameContentDefinesEveryLevelScene) {
   ASSERT_TRUE(content->FindTheme("Stone"));
   EXPECT_EQ(content->FindTheme("Stone")->wall->name(), "stone_wall");
   EXPECT_FALSE(content->FindTheme("Temple")->switchTheme);
+}
+
+// The floors' ordinary and exit-tile lists hold no boss-rank kind (a boss on every tile's first
+// spot made the first mines unwinnable), and the first act's boss rooms meet the five numbered
+// bosses of the balance settings in their order. The ranks are read from the enemy file: the
+// spawners rewrite a template's rank as they place it.
+TEST(LevelContentFiles, OnlyTheBossRoomsHoldBossesAndTheFirstActMeetsTheNumberedOnesInOrder) {
+  engine::Runtime rt;
+  std::unique_ptr<LevelContent> content = LevelContent::Load(LevelContent::DefaultFolder());
+  game::EnemyContent& enemies = game::EnemyContent::ForRuntime();
+  std::map<int, game::CharacterType> rank;
+  for (const game::EnemyDefinition& kind : enemies.Definitions()) rank[static_cast<int>(kind.id)] = kind.type;
+  for (const game::LevelDefinition& level : content->Levels()) {
+    std::vector<int> ordinary = level.normal;
+    ordinary.insert(ordinary.end(), level.strong.begin(), level.strong.end());
+    if (level.elite) ordinary.push_back(*level.elite);
+    for (int id : ordinary) {
+      ASSERT_TRUE(rank.count(id)) << level.scene << " spawns kind " << id << " the enemy file lacks";
+      EXPECT_NE(rank[id], game::CharacterType::BOSS) << level.scene << " spawns boss kind " << id;
+    }
+    if (level.boss) {
+      EXPECT_EQ(rank[*level.boss], game::CharacterType::BOSS) << level.scene;
+    }
+  }
+  // Bosses 1, 2, 4 and 5; the third (the spider) has no kind in the enemy file yet, so the caves
+  // keep their earth troll.
+  const std::pair<const char*, game::EnemyId> rooms[] = {{"BOSS_MINES_2", game::EnemyId::CAVE_TROLL},
+                                                         {"BOSS_HALLS_3", game::EnemyId::HOBGOBLIN_RED},
+                                                         {"BOSS_CAVES_3", game::EnemyId::EARTH_TROLL},
+                                                         {"BOSS_CRYPTS_3", game::EnemyId::NECROMANCER},
+                                                         {"BOSS_MOLTEN_CORE_3", game::EnemyId::DRAGON_RED}};
+  for (const auto& [scene, boss] : rooms) {
+    const game::LevelDefinition* level = content->FindLevel(scene);
+    ASSERT_TRUE(level) << scene;
+    ASSERT_TRUE(level->boss) << scene;
+    EXPECT_EQ(*level->boss, static_cast<int>(boss)) << scene;
+  }
 }
 
 // A level with 5,000 chest loots.

@@ -57,7 +57,7 @@ TEST(AutoPlayFreeWalk, TheFreeWalkKeepsToTheLinksWhereTheyReachTheGoalAndTheGrid
   for (const Case& c : {Case{true, true}, Case{false, false}}) {
     SCOPED_TRACE(c.freeWalk ? "free walk" : "grid walk");
     AutoPlayPlan plan;
-    ASSERT_TRUE(PlanAutoPlayGoal(here, plan, {}, c.freeWalk));
+    ASSERT_TRUE(PlanAutoPlayGoal(here, plan, {}, {}, c.freeWalk));
     EXPECT_EQ(plan.goal, AutoPlayGoal::Enemy);
     EXPECT_EQ(plan.target, enemyCell);
     ASSERT_FALSE(plan.path.empty());
@@ -80,8 +80,8 @@ TEST(AutoPlayFreeWalk, WhereNoLinkedWalkReachesTheGoalTheFreeWalkTakesTheCells) 
   Cell* here = level.grid->GetCellAtPosition(level.Mark('H'));
   ASSERT_TRUE(here);
   AutoPlayPlan free, grid;
-  ASSERT_TRUE(PlanAutoPlayGoal(here, free, {}, true));
-  ASSERT_TRUE(PlanAutoPlayGoal(here, grid, {}, false));
+  ASSERT_TRUE(PlanAutoPlayGoal(here, free, {}, {}, true));
+  ASSERT_TRUE(PlanAutoPlayGoal(here, grid, {}, {}, false));
   EXPECT_EQ(free.goal, AutoPlayGoal::Enemy);
   EXPECT_EQ(free.path.size(), grid.path.size());
   EXPECT_EQ(free.target, grid.target);

@@ -27,7 +27,9 @@ namespace {
 using game::CharacterClass;
 
 constexpr float kFrame = game::testing::kAutoPlayFrame;
-constexpr int kFrameLimit = 20000;
+// Against the balance model's enemies, with the tutorial's four chests, the longest floor here is
+// seed 2's Mage: 29,038 frames.
+constexpr int kFrameLimit = 36000;
 
 struct Played {
   std::string summary;

@@ -625,7 +625,8 @@ TEST(FloorVisit, EachBossRoomOfTheFirstActHoldsItsBoss) {
     game::DungeonFloor floor;
     game::EnemyId boss;
   };
-  const BossRoom rooms[] = {{game::DungeonFloor::HALLS_3, game::EnemyId::CAVE_TROLL},
+  const BossRoom rooms[] = {{game::DungeonFloor::MINES_2, game::EnemyId::CAVE_TROLL},
+                            {game::DungeonFloor::HALLS_3, game::EnemyId::HOBGOBLIN_RED},
                             {game::DungeonFloor::CAVES_3, game::EnemyId::EARTH_TROLL},
                             {game::DungeonFloor::CRYPTS_3, game::EnemyId::NECROMANCER}};
   BootedGame game;
