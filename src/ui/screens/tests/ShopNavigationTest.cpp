@@ -66,7 +66,6 @@ struct ShopTab : hudtest::HeroScene {
 
   // A shop of `rows` rings, the starter pack on offer since now (`offer`).
   void Stock(int rows, bool offer) {
-    gui.shopItemTypeToShow = CustomSellingItemType::ACCESSORY_OR_POTION_ITEM;
     for (int i = 0; i < rows; ++i) {
       auto ring = std::make_shared<CustomEquipment>();
       ring->slotType = CustomSlotType::RING;
@@ -76,7 +75,9 @@ struct ShopTab : hudtest::HeroScene {
     }
     if (offer) GamePrefs::SaveLong(GamePrefKey::STARTER_PACK_OFFERED_TIME, engine::DateTime::UtcNow().Ticks());
   }
+  // The shopkeeper's talk: the shop of rings, then its tab (closing the sheet leaves the shop).
   void Open() {
+    gui.shopItemTypeToShow = CustomSellingItemType::ACCESSORY_OR_POTION_ITEM;
     tabs->ShowShopTab();
     Frames(4);
   }
