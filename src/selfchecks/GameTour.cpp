@@ -75,8 +75,12 @@ bool TourDriver::Until(const std::function<bool()>& done) {
 
 bool TourDriver::Press(const std::string& path) {
   engine::SceneObject* target = Find(path);
-  if (!target || !engine::ui::EventSystem::current() || !More()) return false;
-  PressUiButton(*target, [this] { Frame(); }, [this] { return More(); });
+  return target && Press(*target);
+}
+
+bool TourDriver::Press(engine::SceneObject& target) {
+  if (!target.activeInHierarchy() || !engine::ui::EventSystem::current() || !More()) return false;
+  PressUiButton(target, [this] { Frame(); }, [this] { return More(); });
   return true;
 }
 
@@ -135,6 +139,9 @@ const std::vector<TourStep>& TourSteps() {
       {"level-complete dialog", tour::LevelCompleteDialog},
       {"level-end double reward", tour::LevelEndDoubleReward},
       {"city after the level-complete dialog", tour::CityAfterTheLevel},
+      {"enchant by dragging", tour::EnchantByDragging},
+      {"bag choice", tour::BagChoice},
+      {"city after the inventory", tour::CityAfterTheInventory},
       {"quest window", tour::QuestWindow},
       {"city after the quest window", tour::CityAfterTheQuestWindow},
       {"stat reset paid by a rewarded ad", tour::StatResetByAd},
@@ -147,6 +154,13 @@ const std::vector<TourStep>& TourSteps() {
       {"floor restarted from the pause menu", tour::FloorRestartedFromThePauseMenu},
       {"hardcore end dialog", tour::HardcoreEndDialog},
       {"load window after the hardcore death", tour::LoadWindowAfterTheHardcoreDeath},
+      // Deleting in the load window: a throwaway hero made, left, then deleted (cancelled once).
+      {"throwaway hero's floor", tour::ThrowawayHeroFloor},
+      {"main menu from the throwaway hero's floor", tour::MainMenuFromThePauseMenu},
+      {"load window with the throwaway hero", tour::LoadWindowWithTheThrowawayHero},
+      {"delete question", tour::DeleteQuestion},
+      {"delete question cancelled", tour::DeleteQuestionCancelled},
+      {"throwaway hero deleted", tour::ThrowawayHeroDeleted},
       {"city from the load window", tour::CityFromTheLoadWindow},
       {"floor below the city", tour::FloorBelowTheCity},
       {"city from the pause menu", tour::CityFromThePauseMenu},

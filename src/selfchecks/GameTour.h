@@ -42,6 +42,8 @@ class TourDriver {
   // A player's press of the button at `path`: focus on it, then the UI submit action for one
   // frame. False when there is no such button shown.
   bool Press(const std::string& path);
+  // The same press of the button on `target`, one a path cannot single out (a row of a list).
+  bool Press(engine::SceneObject& target);
   // A named action of the virtual input source (the settings key, cancel, ...) held for one
   // frame and let go for the next.
   void PressAction(const std::string& actionName);

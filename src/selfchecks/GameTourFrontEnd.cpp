@@ -4,8 +4,11 @@
 #include "characters/PlayerCharacter.h"
 #include "session/GameData.h"
 #include "engine/Engine.h"
+#include "engine/services/Files.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/CustomUtils.h"
 #include "foundation/TomeLocalization.h"
 #include "online/services/AnalyticsPrivacySettings.h"
 #include "online/services/RemoteConfigManager.h"
@@ -15,6 +18,10 @@
 #include "ui/framework/UINavigationWidgets.h"
 #include "player/PlayerControls.h"
 #include "session/GamePrefs.h"
+#include "session/GameSave.h"
+#include "session/SaveIoWorker.h"
+#include "selfchecks/AutoTestVirtualActions.h"
+#include "types/CustomConstants.h"
 #include "types/GamePrefKey.h"
 #include "ui/frontend/CameraAutoRotateToggle.h"
 #include "session/GameManager.h"
@@ -293,6 +300,142 @@ TourOutcome NewHardcoreCharacter(TourDriver& d) {
   d.Frame();  // the screen's start: its generated name
   if (!d.Press("NewCharacterWindow/HardcoreToggle")) return "the new-character screen shows no hardcore switch";
   if (!d.Shown("NewCharacterWindow/HardcoreDialog")) return "the hardcore switch shows no word on what it means";
+  return std::nullopt;
+}
+
+// ---- Deleting in the load window ----
+
+namespace {
+
+constexpr const char* kFirstHero = "Alrik";
+const std::string kDeleteDialog = "LoadGameWindow/DeleteDialog";
+
+// The throwaway hero's row: the listed one that is not the tour's first hero.
+const UILoadGameRow* ThrowawayRow(const UILoadGameWindow& window) {
+  for (const auto& ref : window.ActiveRows())
+    if (const UILoadGameRow* row = ref.Get(); row && row->characterName && row->characterName->text != kFirstHero)
+      return row;
+  return nullptr;
+}
+
+std::string RowName(const UILoadGameRow* row) {
+  return row && row->characterName ? row->characterName->text : std::string("(none)");
+}
+
+// The load window shown with its throwaway hero's row, and that row's delete button pressed: the
+// question up. The row, none when not.
+const UILoadGameRow* AskToDelete(TourDriver& d, TourOutcome& failed) {
+  const UILoadGameWindow* window = ListedLoadWindow(d);
+  const UILoadGameRow* row = window ? ThrowawayRow(*window) : nullptr;
+  if (!row) {
+    failed = window ? "the load window lists no throwaway hero" : d.RanOut("the load window");
+    return nullptr;
+  }
+  if (!row->deleteButton || !d.Press(row->deleteButton->sceneObject()))
+    failed = "the row of \"" + RowName(row) + "\" shows no delete button";
+  else if (!d.Until([&d] { return d.Shown(kDeleteDialog + "/YesButton"); }))
+    failed = d.RanOut("the delete question");
+  return failed ? nullptr : row;
+}
+
+// The files in the hero's backup folder.
+std::size_t Backups(const std::string& hero) {
+  const std::optional<std::string> folder = GameSave::SafeChildPath(CustomConstants::BACKUP_FOLDER_PATH, hero);
+  return folder && engine::Directories::Exists(*folder) ? engine::Directories::GetFiles(*folder).size() : 0;
+}
+
+}  // namespace
+
+TourOutcome ThrowawayHeroFloor(TourDriver& d) {
+  if (!d.Press("LoadGameWindow/CreateButton")) return "the load window shows no Create";
+  if (TourOutcome failed = NewCharacter(d)) return failed;
+  d.Frame();  // the screen's start: its generated name
+  if (TourOutcome failed = Intro(d)) return failed;
+  if (TourOutcome failed = LoadingScreen(d)) return failed;
+  if (TourOutcome failed = Floor(d)) return failed;
+  const std::string name = GameData::Instance().loadedCharacterName;
+  if (name == kFirstHero) return "the throwaway hero took the name of the tour's first, \"" + name + "\"";
+  const PlayerCharacter* hero = CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacter() : nullptr;
+  if (!hero) return std::string("the throwaway hero's floor holds no hero");
+  if (hero->hardcore) return "the throwaway hero \"" + name + "\" is hardcore";
+  return std::nullopt;
+}
+
+TourOutcome LoadWindowWithTheThrowawayHero(TourDriver& d) {
+  if (!d.Press("PlayButton")) return "the main menu shows no Play";
+  const UILoadGameWindow* window = ListedLoadWindow(d);
+  if (!window) return d.RanOut("the load window");
+  std::vector<std::string> names;
+  for (const auto& ref : window->ActiveRows()) names.push_back(RowName(ref.Get()));
+  const std::string throwaway = GameData::Instance().loadedCharacterName;
+  if (names != std::vector<std::string>{throwaway, kFirstHero})
+    return "the load window lists " + std::to_string(names.size()) + " heroes, not \"" + throwaway + "\" above \"" +
+           kFirstHero + "\"";
+  if (RowName(window->lastSelectedRow.Get()) != throwaway)
+    return "the load window selects \"" + RowName(window->lastSelectedRow.Get()) + "\", not the newest hero";
+  return std::nullopt;
+}
+
+TourOutcome DeleteQuestion(TourDriver& d) {
+  TourOutcome failed;
+  const UILoadGameRow* row = AskToDelete(d, failed);
+  if (!row) return failed;
+  const std::string question = d.ShownText(kDeleteDialog + "/Question");
+  if (question.find(RowName(row)) == std::string::npos)
+    return "the delete question reads \"" + question + "\", naming no \"" + RowName(row) + "\"";
+  return std::nullopt;
+}
+
+TourOutcome DeleteQuestionCancelled(TourDriver& d) {
+  const UILoadGameWindow* window = engine::Runtime::Current().FindFirst<UILoadGameWindow>();
+  const UILoadGameRow* row = window ? ThrowawayRow(*window) : nullptr;
+  if (!row) return std::string("the throwaway hero's row is gone before any answer");
+  const std::string name = RowName(row), save = row->savePath;
+  d.PressAction(PlayerControls::ACTION_UI_CANCEL);
+  if (!d.Until([&d] { return !d.Shown(kDeleteDialog); })) return d.RanOut("the delete question closed by the back key");
+  d.Frame();
+  if (!engine::Files::Exists(save)) return "cancelling deleted the save of \"" + name + "\"";
+  if (!ThrowawayRow(*window)) return "cancelling took the row of \"" + name + "\" away";
+  CustomUtils::LogImportantProgramPhase("Tour: the delete question cancelled, \"" + name + "\" stays");
+  return std::nullopt;
+}
+
+TourOutcome ThrowawayHeroDeleted(TourDriver& d) {
+  TourOutcome failed;
+  const UILoadGameRow* row = AskToDelete(d, failed);
+  if (!row) return failed;
+  const std::string name = RowName(row), save = row->savePath;
+  const std::string setAside = save.substr(0, save.size() - CustomConstants::SAVE_SUFFIX.size()) +
+                               std::string(CustomConstants::DELETED_SAVE_SUFFIX);
+  // The hero's saves settled first (as seconds do for a player): a write still queued adds a backup.
+  if (!d.Until([] { return SaveIoWorker::IsIdle(); })) return d.RanOut("the saves of \"" + name + "\" settled");
+  const std::size_t backups = Backups(name);
+  // As a gamepad player answers: the question's focus is on No, the stick moves it left to Yes.
+  engine::ui::EventSystem* events = engine::ui::EventSystem::current();
+  const auto focused = [events] {
+    const engine::SceneObject* o = events ? events->currentSelectedGameObject() : nullptr;
+    return o ? o->GetName() : std::string("nothing");
+  };
+  if (focused() != "NoButton") return "the delete question's focus is on " + focused() + ", not on No";
+  AutoTestVirtualActions::SetAxis(PlayerControls::ACTION_UI_HORIZONTAL, -1.0f);
+  d.Frame();
+  AutoTestVirtualActions::SetAxis(PlayerControls::ACTION_UI_HORIZONTAL, 0.0f);
+  d.Frame();
+  if (focused() != "YesButton") return "the stick left from No moved the focus to " + focused() + ", not to Yes";
+  d.PressAction(PlayerControls::ACTION_UI_SUBMIT);
+  const UILoadGameWindow* window = engine::Runtime::Current().FindFirst<UILoadGameWindow>();
+  if (!window) return std::string("the load window is gone after Yes");
+  if (!d.Until([&d, window] { return !d.Shown(kDeleteDialog) && !window->RefreshRunning() && !ThrowawayRow(*window); }))
+    return d.RanOut("the list without \"" + name + "\"");
+  if (engine::Files::Exists(save)) return "the save of \"" + name + "\" is still there";
+  if (!engine::Files::Exists(setAside)) return "the save of \"" + name + "\" was not set aside as " + setAside;
+  if (Backups(name) != backups)
+    return "the delete changed the backups of \"" + name + "\" (" + std::to_string(backups) + " before, " +
+           std::to_string(Backups(name)) + " after)";
+  if (RowName(window->lastSelectedRow.Get()) != kFirstHero)
+    return "after the delete the load window selects \"" + RowName(window->lastSelectedRow.Get()) + "\"";
+  CustomUtils::LogImportantProgramPhase("Tour: \"" + name + "\" deleted, its save set aside and its " +
+                                        std::to_string(backups) + " backups kept");
   return std::nullopt;
 }
 

@@ -88,6 +88,20 @@ TourOutcome FloorFromTheLoadWindow(TourDriver& d);
 // new-character screen the hardcore switch, which shows what it means.
 TourOutcome NewHardcoreCharacter(TourDriver& d);
 
+// ---- Deleting in the load window (GameTourFrontEnd.cpp) ----
+// From the load window: Create, the Warden and Create, the intro's and the loading screen's
+// Continue: a throwaway hero's floor (neither hardcore nor the tour's first hero).
+TourOutcome ThrowawayHeroFloor(TourDriver& d);
+// Play: the load window lists the throwaway hero, newest and selected, above the tour's first.
+TourOutcome LoadWindowWithTheThrowawayHero(TourDriver& d);
+// The throwaway hero's row's delete button: the question naming that hero.
+TourOutcome DeleteQuestion(TourDriver& d);
+// The back key answers No: the question closes and the hero stays, its save and row with it.
+TourOutcome DeleteQuestionCancelled(TourDriver& d);
+// The delete button again, the stick left from No to Yes and submit: the row is gone, the save
+// set aside as ".deleted", the hero's backups left as they were, the tour's first hero selected.
+TourOutcome ThrowawayHeroDeleted(TourDriver& d);
+
 // ---- The first floor (GameTourGameplay.cpp) ----
 // The hero's inventory key: the character sheet on its inventory tab; the game pauses.
 TourOutcome InventoryTab(TourDriver& d);
@@ -148,6 +162,18 @@ TourOutcome QuestJournal(TourDriver& d);
 // still setting it up) and the stick to the right move it one level up, the enemies' bonuses
 // follow, and Confirm changes the hero's enemy power level; Resume goes back to play.
 TourOutcome EnemyPowerChanged(TourDriver& d);
+
+// ---- The hero's items in the city (GameTourItems.cpp) ----
+// The inventory key opens the sheet on the loot, whose Take all puts the tutorial's enchant scroll
+// into the inventory; the scroll dragged with the virtual pointer onto the worn weapon opens the
+// enchant dialog, whose Enchant puts it on: the weapon's text shows its enchantment.
+TourOutcome EnchantByDragging(TourDriver& d);
+// A touch on the second bag position, locked, asks its gems; Buy unlocks it with a bag when the
+// wallet pays it (the online run's bought gems), else the notice of gems short shows and closes.
+// A touch on the unlocked bag shows its panel, a touch on the first bag the first panel again.
+TourOutcome BagChoice(TourDriver& d);
+// The inventory key closes the sheet and play goes on.
+TourOutcome CityAfterTheInventory(TourDriver& d);
 
 // ---- A hardcore hero (GameTourGameplay.cpp) ----
 // The Warden, Create, the intro's and the loading screen's Continue: a hardcore hero's floor.

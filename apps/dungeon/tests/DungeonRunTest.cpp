@@ -530,7 +530,9 @@ TEST_F(Autoplay, SeedOneCompletesForEveryClassUnderSchemeEightAndEndsUnderAGridS
 TEST_F(Autoplay, AfterACompletedFloorTheRunGoesOnThroughTheScreensAndTellsTheWholeRun) {
   Options o = Play(game::CharacterClass::WARDEN, 1);
   o.floors = 2;
-  o.frames = 12000;
+  // The tutorial with its four chests opened takes 12,089 frames, the first floor starts by 14,500,
+  // and its first kill comes after 15,000.
+  o.frames = 15000;
   log.Clear();
   const auto first = Summary(o);
   EXPECT_EQ(first.first, kExitFailure);  // the frames ran out before the second floor
@@ -543,7 +545,7 @@ TEST_F(Autoplay, AfterACompletedFloorTheRunGoesOnThroughTheScreensAndTellsTheWho
   ASSERT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
   const std::string run = lines.substr(lines.find('\n') + 1);
   EXPECT_EQ(run.rfind("autoplay run: 1 of 2 floors completed, hero level 2, 3 kills, 0 deaths, ", 0), 0u) << run;
-  EXPECT_NE(run.find(" quests completed, 12000 frames: frame cap\n"), std::string::npos) << run;
+  EXPECT_NE(run.find(" quests completed, 15000 frames: frame cap\n"), std::string::npos) << run;
   EXPECT_EQ(Summary(o), first);
 }
 

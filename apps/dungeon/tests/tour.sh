@@ -34,6 +34,20 @@ grep -q 'Tour: no upload to wait for, the game quits' "$scratch/err" || fail "of
 # The enemy power slider moved one level by the stick, and the dialog's confirm changed it.
 grep -q 'PHASE: Enemy power level changed from 2 to 3: [0-9]* enemies follow' "$scratch/err" ||
   fail "the enemy power dialog did not change the level"
+# The tutorial's enchant scroll dragged onto the worn weapon enchanted it; offline the six gems
+# of the tutorial do not pay a bag position, and the notice says so.
+grep -q 'PHASE: Tour: the enchant scroll dragged onto .* enchanted it: Vitality +1' "$scratch/err" ||
+  fail "the enchant scroll dragged onto the weapon did not enchant it"
+grep -q "PHASE: Tour: [0-9]* gems do not pay the bag position's 50, the notice of gems short shows" "$scratch/err" ||
+  fail "offline the bag position's price was not refused"
+
+# In the load window a throwaway hero's delete was cancelled once, then confirmed: its save set
+# aside, its backups kept.
+grep -q 'Tour: the delete question cancelled, ".*" stays' "$scratch/err" || fail "the delete question was not cancelled"
+grep -q 'DELETE SAVE (rename): .*\.save to: .*\.deleted$' "$scratch/err" || fail "no save was set aside by a delete"
+grep -q 'PHASE: Character deleted' "$scratch/err" || fail "the load window deleted no hero"
+grep -q 'Tour: ".*" deleted, its save set aside and its [0-9]* backups kept' "$scratch/err" ||
+  fail "the deleted hero's save or backups were not as the delete leaves them"
 
 # Online with the services scripted: the menu's own consent dialog (the remote switch off), the
 # store completing the first purchase and failing the second, a rewarded ad offered after the
@@ -68,6 +82,18 @@ grep -q 'PHASE: Product_1200_Gems was purchased. The user should be granted it n
   "$scratch/err" || fail "the 1200 gems pack was not bought with the next purchase's bonus"
 grep -q "Tour: the 1200 gems pack with the next purchase's bonus paid 1800 gems" "$scratch/err" ||
   fail "the next purchase's bonus was not paid"
+deleted=$(sed -n 's/.*Tour: "\(.*\)" deleted, its save set aside.*/\1/p' "$scratch/err" | head -n 1)
+[ -n "$deleted" ] && grep -q "PHASE: DELETING cloud save: $deleted " "$scratch/err" ||
+  fail "the load window's delete did not remove the hero's cloud copy"
+# The copy stays gone although the hero's upload from the main menu was still running (the cloud
+# folder names each saved game by its name's bytes in hexadecimal).
+[ ! -e "$scratch/cloud/$(printf '%s' "$deleted" | od -An -tx1 | tr -d ' \n').data" ] ||
+  fail "the deleted hero's cloud copy came back with its upload"
+# The bought gems pay the second bag position: it opens with a bag, and each bag shows its panel.
+grep -q 'PHASE: Tour: the second bag chosen, its panel shown (0/[0-9]* slots used), then the first again' "$scratch/err" ||
+  fail "the second bag position was not unlocked and chosen"
+grep -q 'PHASE: Tour: the enchant scroll dragged onto .* enchanted it: ' "$scratch/err" ||
+  fail "online the enchant scroll dragged onto the weapon did not enchant it"
 grep -q 'Tour: the exit waits for the cloud upload' "$scratch/err" || fail "the exit did not wait for its upload"
 grep -q 'Tour: the game quits after its upload' "$scratch/err" || fail "the game did not quit after its upload"
 

@@ -628,21 +628,28 @@ TEST(LevelBuilderLocks, AtMostTwoChestsAreLockedEachWithItsOwnKeyHeldByAnEarlier
 
 }  // namespace
 
-// The tutorial floor's first chest, counted from the entry, holds the first tutorial loot: a
-// potion and the weapon of the new hero's class, given when the hero opens it; every later chest's
-// loot follows in order.
-class TutorialFloor : public testing::TestWithParam<std::pair<game::CharacterClass, game::CustomItemType>> {};
+// The tutorial floor holds the four tutorial loots in chests, counted from the entry, whatever
+// layout leads to its exit. Each is opened as a player
+// opens it and gives the new hero of its class what the tutorial hands out: a potion and the class
+// weapon, the off-hand, the class's third piece, then an enchant scroll, gold and chest armour.
+struct TutorialLoots {
+  game::CharacterClass characterClass;
+  std::multiset<game::CustomItemType> chests[4];
+};
 
-TEST_P(TutorialFloor, TheFirstChestDropsThePotionAndTheClassWeapon) {
-  const auto& [characterClass, weapon] = GetParam();
+class TutorialFloor : public testing::TestWithParam<std::pair<TutorialLoots, int>> {};
+
+TEST_P(TutorialFloor, ItsFourChestsHoldTheTutorialsLootsInOrderFromTheEntry) {
+  const auto& [loots, seed] = GetParam();
   engine::testing::ScratchFolder scratch;
   engine::RuntimeOptions options;
   options.persistentDataPath = scratch.path();
   engine::Runtime rt(std::move(options));
   game::BootGame(rt);
   rt.StepFrames(3, 0.02f);
+  game::DungeonCreator::SeedLayouts(seed);  // as a run of that seed lays the floor out
   game::GameData& data = game::GameData::Instance();
-  ASSERT_EQ(game::SelectNewCharacter(data, "Hero", characterClass, false), std::nullopt);
+  ASSERT_EQ(game::SelectNewCharacter(data, "Hero", loots.characterClass, false), std::nullopt);
   // Opened from the grid, beside and facing it.
   game::ControlSettingsService::Instance().CommitScheme(static_cast<int>(game::ControlScheme::BUTTONS_STRAFING_BOTTOM));
   game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
@@ -650,40 +657,71 @@ TEST_P(TutorialFloor, TheFirstChestDropsThePotionAndTheClassWeapon) {
   for (int i = 0; i < 600 && !started(); ++i) rt.Step(0.02f);
   ASSERT_TRUE(started());
   ASSERT_TRUE(game::LevelManager::IsStartLevel());
+  // Counted as the builder counts them: by the tile's place from the entry, then within the tile.
   std::vector<game::ChestInteractable*> chests = rt.FindAll<game::ChestInteractable>();
-  ASSERT_FALSE(chests.empty());
   std::stable_sort(chests.begin(), chests.end(), [](auto* a, auto* b) { return a->tileNumber < b->tileNumber; });
+  ASSERT_GE(chests.size(), 4u);
   const game::CustomLootType tutorial[] = {game::CustomLootType::TUTORIAL_LOOT_01, game::CustomLootType::TUTORIAL_LOOT_02,
                                            game::CustomLootType::TUTORIAL_LOOT_03, game::CustomLootType::TUTORIAL_LOOT_04};
   for (std::size_t i = 0; i < chests.size(); ++i)
     EXPECT_EQ(chests[i]->lootType, i < 4 ? tutorial[i] : game::CustomLootType::COMMON_CHEST_LOOT) << i;
 
-  game::ChestInteractable& first = *chests.front();
-  first.locked = false;  // a lock is the level's other matter
+  // Nothing but the chests matters here: the floor's enemies are taken away.
+  for (game::EnemyCharacter* enemy : rt.FindAll<game::EnemyCharacter>()) enemy->sceneObject().SetActive(false);
   game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
-  ASSERT_TRUE(hero && first.cell);
-  // The player opens it as he does: standing beside it, facing it, pressing the interact action.
-  // Only there is its tile switched on, so that its opening plays to the end and gives the loot.
-  ASSERT_TRUE(dungeon_test::StandBesideFacing(rt, *hero, *first.cell, 0.02f)) << "no free cell beside the chest";
-  rt.StepFrames(10, 0.02f);  // the hero's tile and its neighbours come on
-  ASSERT_TRUE(hero->idle);
+  ASSERT_TRUE(hero);
   game::AutoTestVirtualActions::Enable();
-  game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_ATTACK_INTERACT, true);
-  rt.Step(0.02f);
-  game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_ATTACK_INTERACT, false);
-  for (int i = 0; i < 200 && !first.lootDropped; ++i) rt.Step(0.02f);
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    game::ChestInteractable& chest = *chests[i];
+    chest.locked = false;  // a lock is the level's other matter
+    ASSERT_TRUE(chest.cell);
+    hero->equipment->lootedItems.clear();
+    // The player opens it as he does: standing beside it, facing it, pressing the interact action.
+    // Only there is its tile switched on, so that its opening plays to the end and gives the loot.
+    ASSERT_TRUE(dungeon_test::StandBesideFacing(rt, *hero, *chest.cell, 0.02f)) << "no free cell beside the chest";
+    rt.StepFrames(10, 0.02f);  // the hero's tile and its neighbours come on
+    ASSERT_TRUE(hero->idle);
+    game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_ATTACK_INTERACT, true);
+    rt.Step(0.02f);
+    game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_ATTACK_INTERACT, false);
+    for (int f = 0; f < 200 && !chest.lootDropped; ++f) rt.Step(0.02f);
+    ASSERT_TRUE(chest.lootDropped) << "the opening never played to its end";
+    EXPECT_TRUE(chest.activated);
+    std::multiset<game::CustomItemType> looted;
+    for (const auto& item : hero->equipment->lootedItems) looted.insert(item->itemType);
+    EXPECT_EQ(looted, loots.chests[i]);
+    // The loot tab the opening showed is closed by the inventory key, and play goes on.
+    rt.StepFrames(10, 0.02f);
+    for (int tries = 0; tries < 5 && game::GameManager::IsGamePaused(); ++tries) {
+      game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_OPEN_INVENTORY, true);
+      rt.Step(0.02f);
+      game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_OPEN_INVENTORY, false);
+      rt.StepFrames(20, 0.02f);
+    }
+    ASSERT_FALSE(game::GameManager::IsGamePaused());
+  }
   game::AutoTestVirtualActions::Disable();
-  ASSERT_TRUE(first.lootDropped) << "the opening never played to its end";
-  EXPECT_TRUE(first.activated);
-  EXPECT_TRUE(hero->idle);
-  std::multiset<game::CustomItemType> looted;
-  for (const auto& item : hero->equipment->lootedItems) looted.insert(item->itemType);
-  EXPECT_EQ(looted, (std::multiset<game::CustomItemType>{game::CustomItemType::POTION, weapon}));
   game::SaveIoWorker::Flush(30000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, TutorialFloor,
-                         testing::Values(std::make_pair(game::CharacterClass::RANGER, game::CustomItemType::SWORD),
-                                         std::make_pair(game::CharacterClass::MAGE, game::CustomItemType::WAND),
-                                         std::make_pair(game::CharacterClass::WARDEN, game::CustomItemType::MACE)),
-                         [](const auto& info) { return std::string(info.index == 0 ? "Ranger" : info.index == 1 ? "Mage" : "Warden"); });
+namespace loots {
+using T = game::CustomItemType;
+const TutorialLoots kRanger{game::CharacterClass::RANGER,
+                            {{T::POTION, T::SWORD}, {T::SHIELD}, {T::BOW}, {T::ENCHANT_SCROLL, T::MONEY, T::ARMOR}}};
+const TutorialLoots kMage{game::CharacterClass::MAGE,
+                          {{T::POTION, T::WAND}, {T::BOOK}, {T::HELMET}, {T::ENCHANT_SCROLL, T::MONEY, T::ARMOR}}};
+const TutorialLoots kWarden{game::CharacterClass::WARDEN,
+                            {{T::POTION, T::MACE}, {T::SHIELD}, {T::SHOULDERS}, {T::ENCHANT_SCROLL, T::MONEY, T::ARMOR}}};
+}  // namespace loots
+
+// Each class, on layouts of four seeds: the tutorial's layouts differ in what lies between the
+// entry hall and the exit.
+INSTANTIATE_TEST_SUITE_P(ClassesAndLayouts, TutorialFloor,
+                         testing::Values(std::make_pair(loots::kRanger, 1), std::make_pair(loots::kMage, 2),
+                                         std::make_pair(loots::kWarden, 3), std::make_pair(loots::kRanger, 5)),
+                         [](const auto& info) {
+                           const game::CharacterClass c = info.param.first.characterClass;
+                           return std::string(c == game::CharacterClass::RANGER ? "Ranger" : c == game::CharacterClass::MAGE ? "Mage" : "Warden") +
+                                  "Seed" + std::to_string(info.param.second);
+                         });

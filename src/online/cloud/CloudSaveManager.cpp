@@ -133,14 +133,23 @@ void CloudSaveManager::Update() {
 // ---- Character uploads ----
 
 // One flag for the front end, counted per upload: it falls only when the last upload ends.
-void CloudSaveManager::BeginCharacterUpload() {
+void CloudSaveManager::BeginCharacterUpload(const std::string& name) {
   ++characterUploadsInFlight_;
+  ++uploadsInFlightByCharacter_[engine::Text::ToUpperInvariant(name)];
   savingInProgress = true;
 }
 
-void CloudSaveManager::EndCharacterUpload() {
+void CloudSaveManager::EndCharacterUpload(const std::string& name) {
   if (characterUploadsInFlight_ > 0) --characterUploadsInFlight_;
   savingInProgress = characterUploadsInFlight_ > 0;
+  const std::string key = engine::Text::ToUpperInvariant(name);
+  auto running = uploadsInFlightByCharacter_.find(key);
+  if (running == uploadsInFlightByCharacter_.end()) return;
+  if (--running->second > 0) return;
+  uploadsInFlightByCharacter_.erase(running);
+  if (deleteAfterUpload_.erase(key) == 0) return;
+  engine::Log::Info("Deleting cloud save again after its upload ended: " + name);
+  OpenAndDelete(name);
 }
 
 void CloudSaveManager::SaveToCloud(const GameSave& save, const std::string& reason) {
@@ -159,7 +168,7 @@ void CloudSaveManager::SaveToCloud(const GameSave& save, const std::string& reas
   }
   try {
     engine::Log::Info("Calling cloud save to google play for save: " + save.fileName);
-    BeginCharacterUpload();
+    BeginCharacterUpload(characterName);
     currentSaves_[characterName] = std::make_shared<GameSave>(save);
     startedUploads_.push_back({characterName, reason, save.jsonContent});
     Service().OpenWithAutomaticConflictResolution(
@@ -168,7 +177,7 @@ void CloudSaveManager::SaveToCloud(const GameSave& save, const std::string& reas
           OpenAndSaveGameSaveCallback(game, error, characterName);
         });
   } catch (const std::exception& e) {
-    EndCharacterUpload();
+    EndCharacterUpload(characterName);
     engine::Log::Error("CloudSaveGame " + save.fileName + " wasn't opened due to an exception. " + e.what());
   }
 }
@@ -176,7 +185,7 @@ void CloudSaveManager::SaveToCloud(const GameSave& save, const std::string& reas
 void CloudSaveManager::OpenAndSaveGameSaveCallback(const platform::SavedGameRef& savedGame, const std::string& error,
                                                    const std::string& requestedName) {
   if (!savedGame || !error.empty()) {
-    EndCharacterUpload();
+    EndCharacterUpload(requestedName);
     MarkUploadOwed(true);
     engine::Log::Warning("CloudSaveGame wasn't opened. CloudSave was null Reason: " + error);
     return;
@@ -185,7 +194,7 @@ void CloudSaveManager::OpenAndSaveGameSaveCallback(const platform::SavedGameRef&
   engine::Log::Info("OpenAndSaveGameSaveCallback: " + gameName + " requested: " + OrNull(requestedName));
   const std::string key = HasUsableCloudSaveName(gameName) ? gameName : requestedName;
   if (key.empty()) {
-    EndCharacterUpload();
+    EndCharacterUpload(requestedName);
     MarkUploadOwed(true);
     engine::Log::Warning(
         "CloudSaveGame wasn't opened. CloudSave name and requested character name are null/empty. Reason: " + error);
@@ -193,20 +202,21 @@ void CloudSaveManager::OpenAndSaveGameSaveCallback(const platform::SavedGameRef&
   }
   auto it = currentSaves_.find(key);
   if (it == currentSaves_.end() || !it->second) {
-    EndCharacterUpload();
+    EndCharacterUpload(requestedName);
     engine::Log::Warning("CloudSaveGame wasn't opened. CloudSave: " + gameName +
                          " requested: " + OrNull(requestedName) + " Reason: " + error);
     return;
   }
-  WriteCharacterSave(savedGame, error, it->second->jsonContent, key);
+  WriteCharacterSave(savedGame, error, it->second->jsonContent, key, requestedName);
 }
 
 void CloudSaveManager::WriteCharacterSave(const platform::SavedGameRef& savedGame, const std::string& error,
-                                          const std::string& jsonContent, const std::string& cloudName) {
+                                          const std::string& jsonContent, const std::string& cloudName,
+                                          const std::string& requestedName) {
   engine::Log::Info("OpenAndSaveCallback cloudSave: " + cloudName + (error.empty() ? "" : " error: " + error));
   try {
     if (!savedGame || !error.empty() || !CustomUtils::IsByteContentValid(jsonContent)) {
-      EndCharacterUpload();
+      EndCharacterUpload(requestedName);
       engine::Log::Info("OpenAndSaveCallback Bytes: " + cloudName +
                         " jsonContent: " + DescribeSaveContent(jsonContent));
       engine::Log::Error(
@@ -217,7 +227,7 @@ void CloudSaveManager::WriteCharacterSave(const platform::SavedGameRef& savedGam
     engine::Log::Info("CloudSaveGame opened successfully. Save: " + cloudName);
     const std::vector<std::uint8_t> bytes = Cipher()->Encrypt(jsonContent);
     if (!CustomUtils::IsByteContentValid(bytes)) {
-      EndCharacterUpload();
+      EndCharacterUpload(requestedName);
       engine::Log::Info("OpenAndSaveCallback Bytes: " + cloudName + " contentBytes: " + std::to_string(bytes.size()) +
                         " bytes");
       engine::Log::Error("CloudSaveGame wasn't opened and saved. Bytes are corrupted. CloudSave: " + cloudName +
@@ -225,12 +235,14 @@ void CloudSaveManager::WriteCharacterSave(const platform::SavedGameRef& savedGam
       return;
     }
     Service().CommitUpdate(savedGame, cloudName, bytes,
-                           [alive = Alive(), this, cloudName](platform::SavedGameRef game, const std::string& e) {
+                           [alive = Alive(), this, cloudName, requestedName](platform::SavedGameRef game,
+                                                                              const std::string& e) {
                              if (alive.expired()) return;
                              WriteSavedGameDataCallback(game, e, cloudName, true);
+                             EndCharacterUpload(requestedName);
                            });
   } catch (const std::exception& e) {
-    EndCharacterUpload();
+    EndCharacterUpload(requestedName);
     engine::Log::Error("CloudSaveGame " + cloudName + " wasn't saved due to an exception. " + e.what());
   }
 }
@@ -282,7 +294,6 @@ void CloudSaveManager::WriteSavedGameDataCallback(const platform::SavedGameRef& 
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("WriteSavedGameDataCallback failed: ") + e.what());
   }
-  if (characterUpload) EndCharacterUpload();
 }
 
 void CloudSaveManager::TrackDeferredCloudUpload(const GameSave* save, SaveIoWorker::RequestState requestState,
@@ -387,6 +398,16 @@ void CloudSaveManager::DeleteByName(const std::string& name, const std::string& 
     return;
   }
   if (!IsSignedIn()) return LogNotAuthenticated();
+  // Uploads of the character still to come would bring the copy back: the deferred ones are
+  // dropped, and one already running is followed by a second delete when it ends.
+  const std::string key = engine::Text::ToUpperInvariant(name);
+  const auto dropped = std::erase_if(pendingDeferredCloudUploads, [&key](const PendingDeferredCloudUpload& upload) {
+    return engine::Text::ToUpperInvariant(upload.characterName) == key;
+  });
+  if (dropped > 0)
+    engine::Log::Info("Deferred cloud uploads dropped for the deleted save: " + shownName + " (" +
+                      std::to_string(dropped) + ")");
+  if (uploadsInFlightByCharacter_.contains(key)) deleteAfterUpload_.insert(key);
   try {
     engine::Log::Info("Calling delete cloud save to google play for save: " + shownName);
     OpenAndDelete(name);

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -200,12 +201,15 @@ class CloudSaveManager : public Singleton<CloudSaveManager> {
   std::weak_ptr<int> Alive() const { return alive_; }
 
   // ---- Character uploads ----
-  void BeginCharacterUpload();
-  void EndCharacterUpload();
+  // Counted for the flag and per character: a delete asked while a character's upload runs is
+  // repeated once its last upload has ended, or the landing upload would bring the copy back.
+  void BeginCharacterUpload(const std::string& name);
+  void EndCharacterUpload(const std::string& name);
   void OpenAndSaveGameSaveCallback(const platform::SavedGameRef& savedGame, const std::string& error,
                                    const std::string& requestedName);
   void WriteCharacterSave(const platform::SavedGameRef& savedGame, const std::string& error,
-                          const std::string& jsonContent, const std::string& cloudName);
+                          const std::string& jsonContent, const std::string& cloudName,
+                          const std::string& requestedName);
   void WriteSavedGameDataCallback(const platform::SavedGameRef& savedGame, const std::string& error,
                                   const std::optional<std::string>& requestedCloudSaveName,
                                   bool allowOldSharedDeletion);
@@ -285,6 +289,8 @@ class CloudSaveManager : public Singleton<CloudSaveManager> {
   std::map<std::string, std::int64_t> latestDeferredCloudUploadSequenceByCharacter;
   std::int64_t nextDeferredCloudUploadSequence = 1;
   int characterUploadsInFlight_ = 0;
+  std::map<std::string, int> uploadsInFlightByCharacter_;  // keyed by the upper-case name
+  std::set<std::string> deleteAfterUpload_;               // the same keys
 
   std::int32_t restoreSaveCount = 0;
   std::vector<PendingPlayerRestoreWrite> pendingPlayerRestoreWrites;

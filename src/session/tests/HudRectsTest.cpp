@@ -241,6 +241,8 @@ TEST(HudRects, EveryPageOfTheSheetLaysOutItsOwnParts) {
       {"InventoryTabContent", "Description/Equip"},
       {"InventoryTabContent", "EnchantDialog/EnchantButton"},
       {"InventoryTabContent", "DisenchantInsertBagDialog/InsertButton"},
+      {"InventoryTabContent", "UnlockDialog/BuyButton"},
+      {"InventoryTabContent", "NotEnoughGemsDialog/GetMoreGemsButton"},
       {"QuestWindow", "ConfirmButton"},
       {"ShopTabContent", "ShopRow/Price"},
       {"ShopTabContent", "BuyDiscountDialog/DiscountSlider"},

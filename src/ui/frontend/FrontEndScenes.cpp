@@ -547,10 +547,13 @@ UILoadGameWindow& AddLoadGameWindow() {
   window.loadButton = &Button(windowObject, "LoadButton", window, &UILoadGameWindow::Load);
   window.createButton = &Button(windowObject, "CreateButton", window, &UILoadGameWindow::NewCharacter);
   engine::SceneObject& remove = Child(windowObject, "DeleteDialog", false);
-  Button(remove, "YesButton", window, &UILoadGameWindow::ConfirmDelete);
+  UINavigationButton& yes = Button(remove, "YesButton", window, &UILoadGameWindow::ConfirmDelete);
   UINavigationButton& keep = Button(remove, "NoButton", window, &UILoadGameWindow::CancelDelete);
   keep.sceneObject().AddComponent<ButtonEscapeKeybind>();
-  // The question takes the gamepad's focus to No, and holds it until answered.
+  yes.AddRightSelectable(&keep, false);
+  keep.AddLeftSelectable(&yes, false);
+  // The question takes the gamepad's focus to No, and holds it until answered; left and right
+  // move between its answers.
   remove.AddComponent<UINavigationDialogParent>().initialSelection = &keep;
   window.deleteDialog = &remove;
   engine::SceneObject& question = Child(remove, "Question");

@@ -17,6 +17,7 @@
 #include "session/GameData.h"
 #include "session/GameSave.h"
 #include "session/HeadlessSession.h"
+#include "session/SaveIoWorker.h"
 #include "types/CustomConstants.h"
 #include "types/Difficulty.h"
 #include "ui/framework/ScreenRects.h"
@@ -325,7 +326,29 @@ void UILoadGameWindow::BindRow(UILoadGameRow& row, const SaveHeaderDTO& header) 
     CustomUtils::Deactivate(row.selectionBorder.Get());
 }
 
+// Beside the back and bottom buttons' links, the list is a column of rows with each row's delete
+// button to its right, its end leading down to Load: the engine's automatic navigation names no
+// neighbour, so a gamepad or keyboard player reaches a row and its delete button only by these.
 void UILoadGameWindow::LinkNavigation() {
+  for (std::size_t i = 0; i < active_.size(); ++i) {
+    UILoadGameRow* row = active_[i].Get();
+    if (!row) continue;
+    UILoadGameRow* above = i > 0 ? active_[i - 1].Get() : nullptr;
+    UILoadGameRow* below = i + 1 < active_.size() ? active_[i + 1].Get() : nullptr;
+    auto* remove = dynamic_cast<UINavigationButton*>(row->deleteButton.Get());
+    row->Clear();
+    if (above) row->AddUpSelectable(above, false);
+    if (below) row->AddDownSelectable(below, false);
+    else if (UINavigationButton* load = loadButton.Get()) row->AddDownSelectable(load, false);
+    if (remove) {
+      row->AddRightSelectable(remove, false);
+      remove->Clear();
+      remove->AddLeftSelectable(row, false);
+      if (above && above->deleteButton) remove->AddUpSelectable(above->deleteButton.Get(), false);
+      if (below && below->deleteButton) remove->AddDownSelectable(below->deleteButton.Get(), false);
+      else if (UINavigationButton* load = loadButton.Get()) remove->AddDownSelectable(load, false);
+    }
+  }
   if (UINavigationButton* back = backButton.Get()) {
     back->ClearDownSelectables();
     back->ClearLeftSelectables();
@@ -390,6 +413,11 @@ void UILoadGameWindow::ConfirmDelete() {
     const std::string to = engine::Paths::Combine(engine::Paths::GetDirectoryName(from),
                                                   engine::Paths::GetFileNameWithoutExtension(from) +
                                                       std::string(CustomConstants::DELETED_SAVE_SUFFIX));
+    // The hero's queued saves land first: one committing after the move would bring the save
+    // back beside the set-aside one, and a move in the middle of a commit fails its check.
+    if (!SaveIoWorker::Flush(SaveIoWorker::kExitDrainTimeoutMs))
+      engine::Log::Error("Delete: queued saves still pending after " +
+                         std::to_string(SaveIoWorker::kExitDrainTimeoutMs) + " ms");
     engine::Log::Info("DELETE SAVE (rename): " + from + " to: " + to);
     bool setAside = false;
     try {

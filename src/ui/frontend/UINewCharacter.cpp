@@ -114,7 +114,8 @@ void UINewCharacter::GenerateUniqueName() {
   UINavigationInputField* field = characterNameObject.Get();
   if (!field || field->text.empty() || !nameGenerator) return;
   field->text = nameGenerator->GetNextRandomName();
-  for (int i = 0; i < UNIQUE_NAME_EXTRA_DRAWS && IsNameTaken(field->text); ++i)
+  // Taken as Create takes it: a name kept by a hero's backups alone is refused there too.
+  for (int i = 0; i < UNIQUE_NAME_EXTRA_DRAWS && IsNameRefused(field->text); ++i)
     field->text = nameGenerator->GetNextRandomName();
   characterName = field->text;
 }
@@ -173,11 +174,15 @@ bool UINewCharacter::IsNameTaken(const std::string& name) const {
 
 std::string UINewCharacter::FieldText() const { return characterNameObject ? characterNameObject->text : characterName; }
 
+// Also the names a save cannot hold and the characters found since the scene started.
+bool UINewCharacter::IsNameRefused(const std::string& name) const {
+  return IsNameTaken(name) ||
+         (!engine::Text::IsNullOrWhiteSpace(name) && GameData::RefuseNewCharacterName(name).has_value());
+}
+
 void UINewCharacter::ReloadNameTaken() {
   const std::string text = FieldText();
-  // Also the names a save cannot hold and the characters found since the scene started.
-  const bool taken = IsNameTaken(text) || (!engine::Text::IsNullOrWhiteSpace(text) &&
-                                           GameData::RefuseNewCharacterName(text).has_value());
+  const bool taken = IsNameRefused(text);
   if (engine::SceneObject* label = nameTakenLabel.Get()) label->SetActive(taken);
   createButtonInteractable = !taken;
   CustomUtils::Deactivate(nameRequiredLabel.Get());

@@ -95,6 +95,8 @@ class UINewCharacter : public engine::Component {
   bool IsSkippingTutorial() const { return skippingTutorial_; }
   void ReloadNameTaken();
   bool IsNameTaken(const std::string& name) const;
+  // Taken, or refused by Create's check (a save cannot hold it, a character kept by its backups).
+  bool IsNameRefused(const std::string& name) const;
   bool SkipAvailable() const;
 
  protected:

@@ -254,6 +254,40 @@ TEST(CloudDeletes, OnlyANamedSaveWhileSignedInAndAMissingOneIsMadeAndRemoved) {
   EXPECT_TRUE(store.Names().empty());
 }
 
+// A delete while the character's upload is still running, or while its upload waits for the local
+// write, keeps the copy deleted: the running upload is followed by a second delete, the waiting
+// one is dropped; another character's upload goes on.
+TEST(CloudDeletes, AnUploadStillToComeDoesNotBringTheDeletedCopyBack) {
+  cloud_test::Device device;
+  CloudSaveManager& cloud = device.cloud();
+  auto& store = cloud_test::Device::SavedGames();
+  store.Put("Hero", {1, 2, 3}, "Hero");
+  store.Script(platform::SavedGamesCall::Write, platform::SavedGamesCallScript::Held());
+  cloud.SaveToCloud(GameSave(save_test::Hero("Hero")), "LOAD_MAIN_MENU");
+  device.Step(3);  // opened, its write held
+  ASSERT_EQ(store.HeldCount(), 1u);
+  auto waiting = std::make_shared<game::SaveIoWorker::SaveIoRequestState>();
+  auto other = std::make_shared<game::SaveIoWorker::SaveIoRequestState>();
+  const GameSave later(save_test::Hero("Hero", 13, 200)), another(save_test::Hero("Other"));
+  cloud.TrackDeferredCloudUpload(&later, waiting, "EXIT_GAME");
+  cloud.TrackDeferredCloudUpload(&another, other, "EXIT_GAME");
+
+  cloud.DeleteSave(std::string("Hero"));
+  device.Step(2);
+  EXPECT_FALSE(store.Exists("Hero"));
+  ASSERT_TRUE(store.ReleaseHeld());  // the running upload lands
+  device.Step(2);
+  EXPECT_FALSE(store.Exists("Hero")) << "the running upload brought the deleted copy back";
+  EXPECT_EQ(store.CountCalls("delete Hero"), 2);
+  waiting->MarkSucceeded();
+  other->MarkSucceeded();
+  device.Step(3);
+  EXPECT_FALSE(store.Exists("Hero")) << "the waiting upload brought the deleted copy back";
+  EXPECT_TRUE(store.Exists("Other"));
+  EXPECT_EQ(cloud.uploadsInFlight(), 0);
+  EXPECT_FALSE(cloud.savingInProgress);
+}
+
 // Only iOS keeps the shared record's local copy: here the developer round trip writes and restores
 // nothing, and leaves the log switch as it found it.
 TEST(CloudSharedBackup, OffIOSTheDeveloperRoundTripTouchesNoFile) {

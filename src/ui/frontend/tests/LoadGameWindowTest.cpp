@@ -2,7 +2,11 @@
 // selected, Load filling the game data, Delete setting the save aside and rebuilding the list.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "engine/ui/EventSystem.h"
 #include "online/cloud/CloudSaveManager.h"
@@ -12,6 +16,7 @@
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
 #include "session/GameSave.h"
+#include "session/SaveIoWorker.h"
 #include "session/tests/SaveTestWorld.h"
 #include "platform/services/MobileServices.h"
 #include "platform/services/SavedGames.h"
@@ -42,6 +47,13 @@ struct LoadWindow : FrontEnd {
     Frames(1);
     AutoTestVirtualActions::SetButton(action, false);
     Frames(1);
+  }
+  // A gamepad plugged in and last used: the window's focus follows the stick.
+  engine::ui::EventSystem& PlugInGamepad() {
+    platform::InputSystem::Get().ConnectJoystick("Pad");
+    Frames(2);
+    GameData::State().lastActiveControllerType = platform::ControllerType::Joystick;
+    return *engine::ui::EventSystem::current();
   }
   std::string Selected() const {
     return window->lastSelectedRow ? window->lastSelectedRow->characterName->text : std::string("-");
@@ -93,6 +105,30 @@ TEST(LoadGameWindow, DeleteSetsOnlyTheSaveAsideAndRebuildsWithTheNewNewestSelect
   EXPECT_EQ(w.Selected(), "Mid");
   EXPECT_FALSE(w.Shown("DeleteDialog"));
   EXPECT_EQ(w.Count("Character deleted"), 1);
+}
+
+// A save of the hero still queued when it is deleted lands before the move: it is the save set
+// aside, and it does not come back as a save beside it.
+TEST(LoadGameWindow, DeleteWaitsForTheHerosQueuedSaveBeforeSettingItAside) {
+  LoadWindow w;
+  const std::string save = w.WriteSave("New_2_9_1_5_24_2_0.save", 10);
+  w.Open();
+  ASSERT_EQ(w.Selected(), "New");
+  // The writer is busy when the save is queued, so the write still waits when Yes is pressed.
+  SaveIoWorker::Enqueue({.work = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }, .tag = "busy"});
+  const SaveIoWorker::RequestState state =
+      SaveIoWorker::Enqueue({.targetFilePath = save, .text = "newer save", .tag = "player-save-New"});
+  ASSERT_NE(state, nullptr);
+  w.window->Delete();
+  ASSERT_TRUE(w.Press("YesButton"));
+  ASSERT_TRUE(SaveIoWorker::Flush(5000));
+  w.Frames(3);
+  EXPECT_TRUE(state->Succeeded());
+  EXPECT_FALSE(std::filesystem::exists(save)) << "the queued save came back after the delete";
+  EXPECT_FALSE(std::filesystem::exists(save + ".bak"));
+  std::ifstream setAside(w.Saves() + "/New_2_9_1_5_24_2_0.deleted");
+  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(setAside), {}).ends_with("newer save"));
+  EXPECT_TRUE(w.Names().empty());
 }
 
 // A row's load fields, and the boss location on a floor without a boss room loaded as a dungeon.
@@ -219,10 +255,7 @@ TEST(LoadGameWindow, WithAGamepadTheDeleteQuestionTakesTheFocusToNoAndGivesItBac
   LoadWindow w;
   w.WriteSave("New_2_9_1_5_24_2_0.save", 10);
   w.Open();
-  platform::InputSystem::Get().ConnectJoystick("Pad");
-  w.Frames(2);
-  GameData::State().lastActiveControllerType = platform::ControllerType::Joystick;
-  engine::ui::EventSystem& events = *engine::ui::EventSystem::current();
+  engine::ui::EventSystem& events = w.PlugInGamepad();
   events.SetSelectedGameObject(&w.window->loadButton->sceneObject());
   w.window->Delete();
   w.Frames(1);
@@ -234,6 +267,67 @@ TEST(LoadGameWindow, WithAGamepadTheDeleteQuestionTakesTheFocusToNoAndGivesItBac
   EXPECT_TRUE(std::filesystem::exists(w.Saves() + "/New_2_9_1_5_24_2_0.save"));
   ASSERT_TRUE(events.currentSelectedGameObject());
   EXPECT_EQ(events.currentSelectedGameObject()->GetName(), "LoadButton");
+}
+
+// A gamepad player walks the laid-out window with the stick: from Load up the column of rows,
+// right to a row's delete button, down the delete buttons back to Load; in the question left to
+// Yes and right to No; No keeps the hero, Yes sets it aside.
+TEST(LoadGameWindow, AGamepadWalksToARowsDeleteButtonAndBetweenTheQuestionsAnswers) {
+  LoadWindow w;
+  const std::string older = w.WriteSave("Old_1_4_1_3_24_2_0.save", 100);
+  w.WriteSave("New_2_9_1_5_24_2_0.save", 10);
+  w.Open();
+  engine::ui::EventSystem& events = w.PlugInGamepad();
+  const auto focused = [&events] {
+    const engine::SceneObject* o = events.currentSelectedGameObject();
+    if (!o) return std::string("-");
+    const engine::SceneObject* parent = o->parentObject();
+    const auto* row = o->GetComponent<UILoadGameRow>();
+    if (!row && parent) row = parent->GetComponent<UILoadGameRow>();
+    if (!row) return o->GetName();
+    return row->characterName->text + (o == &row->sceneObject() ? "" : "/" + o->GetName());
+  };
+  const auto push = [&w](const char* axis, float value) {
+    AutoTestVirtualActions::SetAxis(axis, value);
+    w.Frames(1);
+    AutoTestVirtualActions::SetAxis(axis, 0);
+    w.Frames(1);
+  };
+  events.SetSelectedGameObject(&w.window->loadButton->sceneObject());
+  struct Push {
+    const char* axis;
+    float value;
+    const char* focused;
+  };
+  const char* up = PlayerControls::ACTION_UI_VERTICAL;
+  const char* across = PlayerControls::ACTION_UI_HORIZONTAL;
+  const Push walk[] = {{up, 1, "Old"},  {up, 1, "New"},  {across, 1, "New/DeleteButton"}, {up, -1, "Old/DeleteButton"},
+                       {up, -1, "LoadButton"}, {up, 1, "Old"}, {across, 1, "Old/DeleteButton"}, {across, -1, "Old"},
+                       {across, 1, "Old/DeleteButton"}};
+  for (const Push& p : walk) {
+    push(p.axis, p.value);
+    EXPECT_EQ(focused(), p.focused) << p.axis << " " << p.value;
+  }
+  // Submit on the delete button asks about its own row's hero, focus on No.
+  w.Action(PlayerControls::ACTION_UI_SUBMIT);
+  ASSERT_TRUE(w.Shown("DeleteDialog"));
+  EXPECT_EQ(w.Selected(), "Old");
+  EXPECT_EQ(focused(), "NoButton");
+  for (const Push& p : {Push{across, -1, "YesButton"}, Push{across, 1, "NoButton"}, Push{up, 1, "NoButton"}}) {
+    push(p.axis, p.value);
+    EXPECT_EQ(focused(), p.focused) << p.axis << " " << p.value;
+  }
+  w.Action(PlayerControls::ACTION_UI_SUBMIT);
+  EXPECT_FALSE(w.Shown("DeleteDialog"));
+  EXPECT_TRUE(std::filesystem::exists(older));
+  EXPECT_EQ(focused(), "Old/DeleteButton");
+  w.Action(PlayerControls::ACTION_UI_SUBMIT);
+  push(across, -1);
+  ASSERT_EQ(focused(), "YesButton");
+  w.Action(PlayerControls::ACTION_UI_SUBMIT);
+  w.Frames(3);
+  EXPECT_FALSE(std::filesystem::exists(older));
+  EXPECT_EQ(w.Names(), (std::vector<std::string>{"New"}));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/animation/Animator.h"
@@ -69,6 +71,33 @@ TEST(NewCharacterScreen, ANameOfAnExistingCharacterInAnyCaseIsRefusedAndABlankOn
     EXPECT_EQ(c.screen->nameRequiredLabel->activeSelf(), k.required);
     EXPECT_EQ(c.Shown("IntroLoadingWindow"), !k.taken && !k.required);
   }
+}
+
+// A hero whose save is set aside (a hardcore death, a delete in the load window) keeps its name
+// through its backups, and Create refuses it: the suggested name passes over it.
+TEST(NewCharacterScreen, TheSuggestedNamePassesOverANameKeptByBackupsAlone) {
+  std::string first;
+  {
+    Creation c;
+    c.Open();
+    first = c.screen->characterNameObject->text;
+  }
+  ASSERT_FALSE(first.empty());
+  Creation c;
+  const std::string save = first + "_3_1_1_0_24_2_1";
+  c.WriteSave(save + ".deleted");
+  const std::string backups = c.scratch.persistent.path() + "/backup_saves/" + first;
+  std::filesystem::create_directories(backups);
+  std::ofstream(backups + "/" + save + ".save__1798805738") << "x";
+  c.Open();
+  const std::string suggested = c.screen->characterNameObject->text;
+  EXPECT_NE(suggested, first);
+  EXPECT_FALSE(suggested.empty());
+  ASSERT_TRUE(c.Press("WardenButton"));
+  EXPECT_FALSE(c.screen->nameTakenLabel->activeSelf());
+  c.screen->CreateAction();
+  EXPECT_TRUE(c.Shown("IntroLoadingWindow"));
+  EXPECT_EQ(GameData::Instance().loadedCharacterName, suggested);
 }
 
 TEST(NewCharacterScreen, CreateFillsTheGameDataForTheTutorialFloorAndTheIntroTakesOver) {

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "ui/framework/LayoutHelpers.h"
 #include "ui/framework/ScreenRects.h"
+#include "ui/framework/UINavigationWidgets.h"
 #include "ui/screens/inventory/UIBuyDialogs.h"
 #include "ui/screens/inventory/UIInventorySlot.h"
 #include "ui/screens/inventory/UIItemDescription.h"
@@ -22,6 +23,9 @@ namespace {
 
 using layout::Child;
 
+// A dialog over the middle of a sheet's page (1280 x 768).
+constexpr layout::Box kDialogBox{240, 134, 800, 500};
+
 // The gamepad focus border over a slot, hidden until the slot has the focus.
 void AddNavigationBorder(UISlotBase& slot) {
   engine::ui::Image& border = Child(slot.sceneObject(), "NavigationBorder").AddComponent<engine::ui::Image>();
@@ -30,10 +34,17 @@ void AddNavigationBorder(UISlotBase& slot) {
   slot.navigationBorder = &border;
 }
 
+// The item's name and its text (its stats, bonuses and enchantment) on a description panel.
+void AddItemTexts(UIItemDescription& description) {
+  description.selectedItemName = &layout::ChildWith<engine::ui::Text>(description.sceneObject(), "Name");
+  description.selectedItemDescription = &layout::ChildWith<engine::ui::Text>(description.sceneObject(), "Text");
+}
+
 void AddDescription(UIInventoryWindow& window, engine::SceneObject& root) {
   engine::SceneObject& o = Child(root, "Description");
   UIItemDescription& description = o.AddComponent<UIItemDescription>();
   description.inventoryWindow = &window;
+  AddItemTexts(description);
   engine::SceneObject& sell = Child(o, "Sell");
   description.sellButton = &sell.AddComponent<engine::ui::Button>();
   Child(sell, "Value").AddComponent<engine::ui::Text>();
@@ -110,13 +121,15 @@ void AddBags(UIInventoryWindow& window, engine::SceneObject& root) {
     }
     window.*panelFields[position] = &panel;
   }
-  UIBuyDescriptionDialog& unlock = Child(root, "Unlock").AddComponent<UIBuyDescriptionDialog>();
-  unlock.price = &unlock.sceneObject().AddComponent<engine::ui::Text>();
-  unlock.sceneObject().SetActive(false);
+  // A locked position's price, confirmed by its buy button (the dialog had no buttons, so no
+  // player could unlock a bag position for gems), and the notice of gems short.
+  UIBuyDescriptionDialog& unlock = AddPriceDialog(root, "UnlockDialog", [self = engine::Ref<UIInventoryWindow>(&window)] {
+    if (UIInventoryWindow* w = self.Get()) w->DialogBuyUnlock();
+  });
+  window.unlockDialogText = &layout::ChildWith<engine::ui::Text>(unlock.sceneObject(), "Text");
+  layout::Dialog(unlock.sceneObject(), kDialogBox, {"Text", "Price"}, {"BuyButton"});
   window.buyUnlockDialog = &unlock;
-  UINotEnoughGemsDialog& notEnoughGems = Child(root, "NotEnoughGems").AddComponent<UINotEnoughGemsDialog>();
-  notEnoughGems.sceneObject().SetActive(false);
-  window.notEnoughGemsDialog = &notEnoughGems;
+  window.notEnoughGemsDialog = &AddNotEnoughGemsDialog(root, "NotEnoughGemsDialog");
 }
 
 // The enchant and disenchant dialogs over the window: the target item's description, the added
@@ -146,7 +159,10 @@ void AddItemDialogs(UIInventoryWindow& window, engine::SceneObject& root) {
         {&dialog.itemDescriptionAddedCenter, "AddedCenter"},
         {&dialog.itemDescriptionAddedLeft, "AddedLeft"},
         {&dialog.itemDescriptionRemovedRight, "RemovedRight"}};
-    for (const auto& [description, name] : descriptions) *description = &Child(o, name).AddComponent<UIItemDescription>();
+    for (const auto& [description, name] : descriptions) {
+      *description = &Child(o, name).AddComponent<UIItemDescription>();
+      AddItemTexts(**description);
+    }
     const engine::Ref<UIEnchantDialog> d(&dialog);
     dialog.enchantButton = &Child(o, "EnchantButton").AddComponent<engine::ui::Button>();
     dialog.enchantButton->onClick.Add([d, disenchant = disenchant] {
@@ -230,15 +246,15 @@ void LayOut(UIInventoryWindow& window, engine::SceneObject& page) {
   }
   // Under the slots: the picked item's description with its buttons in a row.
   layout::PlaceAll(page, {{"Description", {340, 600, 920, 160}},
+                          {"Description/Name", {0, 0, 920, 24}},
+                          {"Description/Text", {0, 24, 920, 36}},
                           {"Description/Sell", {0, 64, 218, 88}},
                           {"Description/Equip", {234, 64, 218, 88}},
                           {"Description/Unequip", {468, 64, 218, 88}},
                           {"Description/Take", {702, 64, 218, 88}}});
-  // The dialogs over the middle of the page: the unlock's price, the enchants with the target
-  // item between the added and removed scrolls, the bag choices.
-  constexpr layout::Box kDialogBox{240, 134, 800, 500};
-  for (const char* dialog : {"Unlock", "NotEnoughGems"})
-    if (engine::SceneObject* o = layout::FindPath(page, dialog)) layout::Place(*o, kDialogBox);
+  // The dialogs over the middle of the page: the enchants with the target item between the added
+  // and removed scrolls, the bag choices (the unlock's price and the gems short are laid out
+  // where they are made).
   for (const char* dialog : {"EnchantDialog", "DisenchantDialog"}) {
     engine::SceneObject* o = layout::FindPath(page, dialog);
     if (!o) continue;
@@ -249,12 +265,43 @@ void LayOut(UIInventoryWindow& window, engine::SceneObject& page) {
                           {"Target", {340, 24, 300, 420}},
                           {"AddedCenter", {660, 100, 300, 344}},
                           {"RemovedRight", {660, 100, 300, 344}}});
+    for (const char* description : {"AddedLeft", "Target", "AddedCenter", "RemovedRight"})
+      if (engine::SceneObject* d = layout::FindPath(*o, description))
+        layout::PlaceAll(*d, {{"Name", {0, 0, 300, 32}}, {"Text", {0, 32, 300, 300}}});
   }
   for (const char* dialog : {"EquipInsertBagDialog", "EnchantInsertBagDialog", "DisenchantInsertBagDialog"})
     if (engine::SceneObject* o = layout::FindPath(page, dialog)) layout::Dialog(*o, kDialogBox, {}, {"ConfirmButton", "InsertButton"});
 }
 
 }  // namespace
+
+UIBuyDescriptionDialog& AddPriceDialog(engine::SceneObject& page, const char* name, std::function<void()> confirm) {
+  engine::SceneObject& object = Child(page, name);
+  object.SetActive(false);
+  UIBuyDescriptionDialog& dialog = object.AddComponent<UIBuyDescriptionDialog>();
+  dialog.price = &layout::ChildWith<engine::ui::Text>(object, "Price");
+  layout::ChildWith<UINavigationButton>(object, "BuyButton").onClick.Add(std::move(confirm));
+  layout::ChildWith<UINavigationButton>(object, "CloseButton").onClick.Add([d = engine::Ref<UIDialogBase>(&dialog)] {
+    if (UIDialogBase* b = d.Get()) b->Hide();
+  });
+  layout::Dialog(object, kDialogBox, {"Price"}, {"BuyButton"});
+  return dialog;
+}
+
+UINotEnoughGemsDialog& AddNotEnoughGemsDialog(engine::SceneObject& page, const char* name) {
+  engine::SceneObject& object = Child(page, name);
+  object.SetActive(false);
+  UINotEnoughGemsDialog& noGems = object.AddComponent<UINotEnoughGemsDialog>();
+  const engine::Ref<UINotEnoughGemsDialog> self(&noGems);
+  layout::ChildWith<UINavigationButton>(object, "GetMoreGemsButton").onClick.Add([self] {
+    if (UINotEnoughGemsDialog* d = self.Get()) d->GetMoreGems();
+  });
+  layout::ChildWith<UINavigationButton>(object, "CloseButton").onClick.Add([self] {
+    if (UINotEnoughGemsDialog* d = self.Get()) d->Hide();
+  });
+  layout::Dialog(object, kDialogBox, {}, {"GetMoreGemsButton"});
+  return noGems;
+}
 
 UIInventoryWindow& AddInventoryWindow(engine::SceneObject& page) {
   UIInventoryWindow& window = page.AddComponent<UIInventoryWindow>();

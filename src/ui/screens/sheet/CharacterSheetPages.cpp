@@ -28,6 +28,7 @@
 #include "ui/framework/LayoutHelpers.h"
 #include "ui/screens/sheet/UIInfoPanel.h"
 #include "ui/screens/sheet/UISkillsMeleeButton.h"
+#include "ui/screens/inventory/InventoryWindowLayout.h"
 #include "ui/screens/inventory/UIBuyDialogs.h"
 #include "ui/screens/inventory/UIItemDescription.h"
 #include "ui/screens/inventory/UIShopList.h"
@@ -60,24 +61,16 @@ engine::SceneObject& Inactive(engine::SceneObject& parent, const char* name) {
 
 // The dialog that tells the gems are short and leads to the gem shop.
 UINotEnoughGemsDialog& AddNotEnoughGemsDialog(engine::SceneObject& page) {
-  UINotEnoughGemsDialog& noGems = Inactive(page, "NotEnoughGemsDialog").AddComponent<UINotEnoughGemsDialog>();
-  Bind<UINotEnoughGemsDialog>(ChildWith<UINavigationButton>(noGems.sceneObject(), "GetMoreGemsButton"), noGems,
-                              &UINotEnoughGemsDialog::GetMoreGems);
-  Bind<UIDialogBase>(ChildWith<UINavigationButton>(noGems.sceneObject(), "CloseButton"), noGems, &UIDialogBase::Hide);
-  layout::Dialog(noGems.sceneObject(), kDialogBox, {}, {"GetMoreGemsButton"});
-  return noGems;
+  return game::AddNotEnoughGemsDialog(page, "NotEnoughGemsDialog");
 }
 
 // A price confirmation whose buy button confirms to its owner.
 template <class Owner>
 UIBuyDescriptionDialog& AddPriceDialog(engine::SceneObject& page, const char* name, Owner& owner,
                                        void (Owner::*confirm)()) {
-  UIBuyDescriptionDialog& dialog = Inactive(page, name).AddComponent<UIBuyDescriptionDialog>();
-  dialog.price = &ChildWith<engine::ui::Text>(dialog.sceneObject(), "Price");
-  Bind<Owner>(ChildWith<UINavigationButton>(dialog.sceneObject(), "BuyButton"), owner, confirm);
-  Bind<UIDialogBase>(ChildWith<UINavigationButton>(dialog.sceneObject(), "CloseButton"), dialog, &UIDialogBase::Hide);
-  layout::Dialog(dialog.sceneObject(), kDialogBox, {"Price"}, {"BuyButton"});
-  return dialog;
+  return game::AddPriceDialog(page, name, [self = engine::Ref<Owner>(&owner), confirm] {
+    if (Owner* o = self.Get()) (o->*confirm)();
+  });
 }
 
 // The gem price of a reset offers the gold-or-ad dialog instead: its button closes the price and

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/CustomTextUtils.h"
 #include "foundation/CustomUtils.h"
 #include "items/tests/EquipmentTestItems.h"
 #include "online/monetization/InAppPurchaseManager.h"
@@ -23,6 +24,7 @@
 #include "types/ScopedConstantOverride.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoTestVirtualActions.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/frontend/UIMenuInfoPanel.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/inventory/InventoryWindowLayout.h"
@@ -652,6 +654,34 @@ TEST_F(Tutorial, TheEquipTargetPulsesOnTheEmptySlotOutsideTheTutorial) {
   EXPECT_EQ(window.selectionTarget.Get(), bagSlots[2]);  // an open empty position comes first
 }
 
+// The window as laid out for the game: a scroll dragged onto the worn weapon opens the enchant
+// dialog over the page, which names the weapon; its Enchant puts the scroll on, and the
+// description's text of the weapon then shows the enchantment.
+TEST_F(InventoryWindow, AScrollDraggedOntoTheWornWeaponEnchantsItAndItsTextShowsIt) {
+  auto sword = Weapon(S::MAIN_WEAPON, false, 5, 9, 0, {});
+  gear.EquipItem(sword);
+  auto scroll = Carry(std::make_shared<CustomEnchantScroll>(Table({{RPGStatType::Vitality, 4}}), CustomRarity::RARE,
+                                                            CustomItemType::ENCHANT_SCROLL, 100),
+                      1);
+  Open();
+  const std::string before = CustomTextUtils::TrimNewLine(sword->Description());
+  PointerDrag(SlotAt(1), *equipment->mainWeapon);
+  UIEnchantDialog* dialog = window.enchantDialog.Get();
+  ASSERT_TRUE(dialog && dialog->sceneObject().activeSelf());
+  const engine::SceneObject* targetName = layout::FindPath(dialog->sceneObject(), "Target/Name");
+  ASSERT_TRUE(targetName);
+  EXPECT_EQ(targetName->GetComponent<engine::ui::Text>()->text, sword->ItemName());
+  dialog->enchantButton->Click();
+  EXPECT_EQ(sword->enchantItem, scroll);
+  EXPECT_FALSE(dialog->sceneObject().activeSelf());
+  EXPECT_EQ(description->selectedItem, sword);
+  const std::string after = CustomTextUtils::TrimNewLine(sword->Description());
+  EXPECT_NE(after, before);
+  ASSERT_TRUE(description->selectedItemDescription);
+  EXPECT_EQ(description->selectedItemDescription->text, after);
+  EXPECT_EQ(description->selectedItemName->text, sword->ItemName());
+}
+
 // ---- Item dialogs ----
 
 class ItemDialogs : public InventoryWindow {
@@ -806,6 +836,7 @@ class BagUnlock : public InventoryWindow {
   void Gems(std::int64_t count) { store.SetCurrentGemCount(count); }
 };
 
+// A player's unlock: a touch on the locked position, its price and the dialog's buy button.
 TEST_F(BagUnlock, UnlockingCostsItsGemsAndGeneratesABag) {
   Gems(200);
   Open();
@@ -813,7 +844,11 @@ TEST_F(BagUnlock, UnlockingCostsItsGemsAndGeneratesABag) {
   ASSERT_TRUE(unlockDialog->sceneObject().activeSelf());
   EXPECT_EQ(unlockDialog->priceValue, 150);
   EXPECT_TRUE(unlockDialog->buyForGems);
-  window.DialogBuyUnlock();
+  ASSERT_TRUE(window.unlockDialogText);
+  EXPECT_FALSE(window.unlockDialogText->text.empty());
+  engine::SceneObject* buy = layout::FindPath(unlockDialog->sceneObject(), "BuyButton");
+  ASSERT_TRUE(buy && buy->GetComponent<engine::ui::Button>());
+  buy->GetComponent<engine::ui::Button>()->Click();
   EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 50);
   EXPECT_TRUE(gear.bag2Unlocked);
   ASSERT_NE(gear.bag2, nullptr);
@@ -847,8 +882,11 @@ TEST_F(BagUnlock, TooFewGemsChangeNothing) {
     // With purchases the unlock dialog gives way to the not-enough-gems dialog; without, it stays.
     EXPECT_EQ(unlockDialog->sceneObject().activeSelf(), !inapps);
     EXPECT_EQ(notEnoughGems->sceneObject().activeSelf(), inapps);
-    notEnoughGems->sceneObject().SetActive(false);
-    unlockDialog->sceneObject().SetActive(false);
+    // Each closes by its close button.
+    for (UIDialogBase* dialog : {static_cast<UIDialogBase*>(notEnoughGems), static_cast<UIDialogBase*>(unlockDialog)})
+      if (dialog->sceneObject().activeSelf()) layout::FindPath(dialog->sceneObject(), "CloseButton")->GetComponent<engine::ui::Button>()->Click();
+    EXPECT_FALSE(notEnoughGems->sceneObject().activeSelf());
+    EXPECT_FALSE(unlockDialog->sceneObject().activeSelf());
   }
 }
 
