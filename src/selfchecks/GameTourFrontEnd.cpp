@@ -348,7 +348,7 @@ std::size_t Backups(const std::string& hero) {
 
 TourOutcome ThrowawayHeroFloor(TourDriver& d) {
   if (!d.Press("LoadGameWindow/CreateButton")) return "the load window shows no Create";
-  if (TourOutcome failed = NewCharacter(d)) return failed;
+  if (TourOutcome failed = NewCharacterScreen(d)) return failed;
   d.Frame();  // the screen's start: its generated name
   if (TourOutcome failed = Intro(d)) return failed;
   if (TourOutcome failed = LoadingScreen(d)) return failed;
