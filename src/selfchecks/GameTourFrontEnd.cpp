@@ -160,10 +160,23 @@ TourOutcome AdsConsent(TourDriver& d) {
   return std::nullopt;
 }
 
-TourOutcome NewCharacter(TourDriver& d) {
+namespace {
+
+TourOutcome NewCharacterScreen(TourDriver& d) {
   if (!d.Until([&d] { return d.Scene() == CustomScene::UI_NEW_CHARACTER && d.Shown("NewCharacterWindow/CreateButton"); }))
     return d.RanOut("the new-character screen");
   return std::nullopt;
+}
+
+}  // namespace
+
+TourOutcome NewCharacter(TourDriver& d) {
+  // A folder that holds saves leads to the load window first, where Create leads on.
+  const auto listed = [&d] { return d.Scene() == CustomScene::UI_LOAD_CHARACTER && d.Shown("LoadGameWindow/CreateButton"); };
+  if (!d.Until([&d, &listed] { return listed() || d.Scene() == CustomScene::UI_NEW_CHARACTER; }))
+    return d.RanOut("the new-character screen or the load window");
+  if (listed()) d.Press("LoadGameWindow/CreateButton");
+  return NewCharacterScreen(d);
 }
 
 TourOutcome OnScreenKeyboard(TourDriver& d) {
@@ -283,7 +296,7 @@ TourOutcome NewHardcoreCharacter(TourDriver& d) {
   if (!d.Until([&d] { return d.Scene() == CustomScene::UI_LOAD_CHARACTER && d.Shown("LoadGameWindow/CreateButton"); }))
     return d.RanOut("the load window's Create");
   d.Press("LoadGameWindow/CreateButton");
-  if (TourOutcome failed = NewCharacter(d)) return failed;
+  if (TourOutcome failed = NewCharacterScreen(d)) return failed;
   d.Frame();  // the screen's start: its generated name
   if (!d.Press("NewCharacterWindow/HardcoreToggle")) return "the new-character screen shows no hardcore switch";
   if (!d.Shown("NewCharacterWindow/HardcoreDialog")) return "the hardcore switch shows no word on what it means";
@@ -335,7 +348,7 @@ std::size_t Backups(const std::string& hero) {
 
 TourOutcome ThrowawayHeroFloor(TourDriver& d) {
   if (!d.Press("LoadGameWindow/CreateButton")) return "the load window shows no Create";
-  if (TourOutcome failed = NewCharacter(d)) return failed;
+  if (TourOutcome failed = NewCharacterScreen(d)) return failed;
   d.Frame();  // the screen's start: its generated name
   if (TourOutcome failed = Intro(d)) return failed;
   if (TourOutcome failed = LoadingScreen(d)) return failed;

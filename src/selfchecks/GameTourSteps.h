@@ -63,7 +63,8 @@ TourOutcome BackToTheMenu(TourDriver& d);
 // Play on a first launch asks for the ads consent, through the consent service's form or the
 // menu's dialog as the remote values choose; consenting goes on.
 TourOutcome AdsConsent(TourDriver& d);
-// Play (or the consent's Yes) leads a player without saves to the new-character screen.
+// Play (or the consent's Yes) leads a player without saves to the new-character screen; with
+// saves to the load window, whose Create leads there.
 TourOutcome NewCharacter(TourDriver& d);
 // With a gamepad plugged in, the name field's submit opens the on-screen keyboard; its keys clear
 // the generated name and type "Alrik", and cancel closes it.

@@ -375,6 +375,7 @@ void AddCharacterSheet(GuiManager& gui, engine::SceneObject& hud) {
   AddInventoryWindow(*tabs.inventoryTabContent);
   AddLootList(*tabs.lootTabContent);
   UIShopList& shop = AddShopList(*tabs.shopTabContent);
+  shop.shopTab = tabs.shopTab;
   gui.inappPurchasePanel = &AddGemStorePanel(*tabs.inAppTabContent);
   // The shop presents the gem store's own offer cards: the same offer, the same time left.
   shop.starterPackProduct = gui.inappPurchasePanel->starterPackProduct;

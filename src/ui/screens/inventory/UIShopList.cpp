@@ -243,6 +243,7 @@ void UIShopList::RefreshList() {
     if (UIItemShopSlot* first = firstRow.Get()) first->SelectItem();
   }
   RefreshOfferButtons();
+  LinkNavigation();
 
   if (engine::ui::Button* button = buyButton.Get()) {
     button->sceneObject().SetActive(!items.empty());
@@ -254,6 +255,49 @@ void UIShopList::RefreshList() {
       SetActive(moneyIcon.Get(), !GemPrices());
     }
   }
+}
+
+// The rows form a column with the buy button to their right; under the last row lie the offer
+// buttons (one shows at a time), and above them and the refresh button the last row again; left
+// of the shop's tab lies the first row.
+void UIShopList::LinkNavigation() {
+  UISelectableShopSlot* first = nullptr;
+  UISelectableShopSlot* last = nullptr;
+  for (UIItemShopSlot* row : Rows()) {
+    UISelectableShopSlot* slot = row->GetComponent<UISelectableShopSlot>();
+    if (!slot) continue;
+    slot->Clear();
+    if (last) {
+      last->AddDownSelectable(slot, false);
+      slot->AddUpSelectable(last, false);
+    }
+    if (engine::ui::Button* buy = buyButton.Get()) slot->AddRightSelectable(buy, false);
+    if (!first) first = slot;
+    last = slot;
+  }
+  if (last)
+    for (const engine::Ref<UINavigationButton>* offer : {&starterPackButton, &nextPurchaseButton})
+      if (UINavigationButton* b = offer->Get()) last->AddDownSelectable(b, false);
+  if (UINavigationDialogParent* dialog = navigationDialog.Get(); dialog && first) {
+    dialog->initialSelection = first;
+    dialog->SetInitialSelection();
+  }
+  if (UITab* tab = shopTab.Get()) {
+    tab->ClearLeftSelectables();
+    if (first) tab->AddLeftSelectable(first, false);
+  }
+  for (const engine::Ref<UINavigationButton>* button : {&reloadItemsButton, &starterPackButton, &nextPurchaseButton})
+    if (UINavigationButton* b = button->Get()) {
+      b->ClearUpSelectables();
+      if (last) b->AddUpSelectable(last, false);
+    }
+  // Right of the starter pack's button the bonus's, when it shows, else the refresh button.
+  for (const engine::Ref<UINavigationButton>* offer : {&starterPackButton, &nextPurchaseButton})
+    if (UINavigationButton* b = offer->Get()) {
+      b->ClearRightSelectables();
+      if (offer == &starterPackButton && nextPurchaseButton) b->AddRightSelectable(nextPurchaseButton.Get(), false);
+      if (reloadItemsButton) b->AddRightSelectable(reloadItemsButton.Get(), false);
+    }
 }
 
 void UIShopList::ReloadWindow() {

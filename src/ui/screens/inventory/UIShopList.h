@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/UINavigationWidgets.h"
+#include "ui/framework/UITab.h"
 
 namespace game {
 
@@ -65,6 +66,11 @@ class UIShopList : public engine::Component {
   engine::Ref<UINavigationButton> nextPurchaseButton;
   engine::Ref<engine::ui::Text> nextPurchaseButtonText;
   engine::Ref<engine::SceneObject> nextPurchaseBonusDialog;
+  // Gamepad focus: the page's dialog root (its first row is the initial selection), the sheet's
+  // shop tab, and the refresh button under the description.
+  engine::Ref<UINavigationDialogParent> navigationDialog;
+  engine::Ref<UITab> shopTab;
+  engine::Ref<UINavigationButton> reloadItemsButton;
 
   void RefreshList();
   void ReloadWindow();
@@ -105,6 +111,8 @@ class UIShopList : public engine::Component {
  private:
   bool AnyDialogShown() const;
   void RefreshOfferButtons();
+  // Left of the shop's tab lies the first row; above the refresh and the offer buttons the last.
+  void LinkNavigation();
   void UpdateOffers();
   // The first presentation of an offer, 0.01 s of real time after the list opens.
   engine::Routine PresentSoon(bool starterPack);

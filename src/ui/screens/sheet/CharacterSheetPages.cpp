@@ -205,7 +205,12 @@ void AddOffer(UIShopList& list, engine::SceneObject& page, layout::Box at, const
 }  // namespace
 
 UIShopList& AddShopList(engine::SceneObject& page) {
+  // The page's dialog root comes first, so that it takes the focus before the list, enabled after
+  // it, moves it onto its new first row; the sheet's tabs stay reachable from the page.
+  UINavigationDialogParent& navigation = page.AddComponent<UINavigationDialogParent>();
+  navigation.navigationRestrictionAllowTab = true;
   UIShopList& list = page.AddComponent<UIShopList>();
+  list.navigationDialog = &navigation;
   AddRowTemplate(list, page);
   list.itemDescription = &ChildWith<UIItemDescription>(page, "Description");
   UINavigationButton& buy = ChildWith<UINavigationButton>(page, "BuyButton");
@@ -214,7 +219,9 @@ UIShopList& AddShopList(engine::SceneObject& page) {
   list.gemIcon = &Child(buy.sceneObject(), "GemIcon");
   list.moneyIcon = &Child(buy.sceneObject(), "MoneyIcon");
   Bind<UIShopList>(buy, list, &UIShopList::ShowBuyDialog);
-  Bind<UIShopList>(ChildWith<UINavigationButton>(page, "RefreshButton"), list, &UIShopList::DialogRefreshListShow);
+  UINavigationButton& refresh = ChildWith<UINavigationButton>(page, "RefreshButton");
+  list.reloadItemsButton = &refresh;
+  Bind<UIShopList>(refresh, list, &UIShopList::DialogRefreshListShow);
   Bind<UIShopList>(ChildWith<UINavigationButton>(page, "PriceToggle"), list, &UIShopList::ToggleMoneyGemPrices);
   AddBuyDialogs(list, page);
   constexpr float kOfferW = (UIShopList::kRowWidth - 20) / 2;
