@@ -209,14 +209,19 @@ void BM_FloorFrameWith40EnemiesSchemeEight(benchmark::State& state) {
   Floor floor(true);
   bench::SideBySide sides;
   double stepping = 0;
+  // The processor time of each round's frames with the controllers on: beside the wall time it
+  // tells the frame's own cost from the waits of a process that shares its core.
+  std::vector<double> processor;
   for (auto _ : state)
     sides.Round(
         state,
         [&] {
+          const double start = bench::SideBySide::ThreadSeconds();
           for (int i = 0; i < kBlock; ++i) {
             floor.Step(true);
             for (const EnemyAIController* ai : floor.controllers) stepping += ai->hasSchemeEightStepReservation;
           }
+          processor.push_back(bench::SideBySide::ThreadSeconds() - start);
         },
         [&] {
           for (int i = 0; i < kBlock; ++i) floor.Step(false);
@@ -226,6 +231,7 @@ void BM_FloorFrameWith40EnemiesSchemeEight(benchmark::State& state) {
   state.counters["goal_ms"] = 0.3;
   state.counters["fighting"] = floor.Fighting();
   state.counters["stepping_per_frame"] = stepping / static_cast<double>(state.iterations() * kBlock);
+  state.counters["project_cpu_ms"] = bench::SideBySide::Median(processor) * 1e3 / kBlock;
 }
 BENCHMARK(BM_FloorFrameWith40EnemiesSchemeEight)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GroupedStorage.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -29,7 +30,13 @@ SceneObject::~SceneObject() {
 
 SceneObject& SceneObject::Create(const std::string& name) { return Runtime::Current().CreateObject(name); }
 
-void SceneObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void SceneObject::SetLayer(int layer) {
+  const int clamped = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+  if (clamped == layer_) return;
+  layer_ = clamped;
+  // Its colliders are refreshed by the next query, so the physics world's layer revisions move.
+  if (transform_) transform_->Changed();
+}
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;

@@ -81,6 +81,7 @@ class Transform final : public Component {
 
  private:
   friend class Runtime;
+  friend class SceneObject;  // a layer change is listed too: the physics world's shapes carry it
   // Lists this transform in the runtime's change feed (once until the feed is taken), so the
   // physics world refreshes only the shapes that moved.
   void Changed();

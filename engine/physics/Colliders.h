@@ -21,7 +21,12 @@ class Collider : public Component {
   ~Collider() override;
 
   bool isTrigger() const { return isTrigger_; }
-  void SetIsTrigger(bool trigger) { isTrigger_ = trigger; }
+  // A change reaches the physics world as a shape change does, so its layer revisions see it.
+  void SetIsTrigger(bool trigger) {
+    if (trigger == isTrigger_) return;
+    isTrigger_ = trigger;
+    ShapeChanged();
+  }
   // Layers this collider never makes contact with (masks), and layers it makes contact with
   // even where the layer collision matrix says no. They affect contacts, not queries.
   int excludeLayers() const { return excludeLayers_; }

@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Runtime.h"
@@ -211,6 +212,26 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QTI q) {
   return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, q);
+}
+
+bool RaycastMemo::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+  PhysicsWorld& world = Physics::World();
+  world.SyncTransforms();
+  Ray key;
+  const float values[7] = {origin.x, origin.y, origin.z, direction.x, direction.y, direction.z, maxDistance};
+  for (int i = 0; i < 7; ++i) key.bits[i] = std::bit_cast<std::uint32_t>(values[i]);
+  key.mask = layerMask;
+  key.hitTriggers = HitTriggers(world, q);
+  key.world = world.Serial();
+  key.revision = world.MaskRevision(layerMask);
+  for (const Ray& ray : rays_)
+    if (ray.world == key.world && ray.revision == key.revision && ray.mask == key.mask &&
+        ray.hitTriggers == key.hitTriggers && std::equal(std::begin(ray.bits), std::end(ray.bits), key.bits))
+      return ray.hit;
+  key.hit = Physics::Raycast(origin, direction, maxDistance, layerMask, q);
+  rays_[next_] = key;
+  next_ = (next_ + 1) % kRays;
+  return key.hit;
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QTI q) {

@@ -24,6 +24,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/RaycastMemo.h"
 
 namespace engine {
 

@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <deque>
 #include <unordered_set>
@@ -98,6 +100,8 @@ void DiffPairs(const std::vector<C>& old, const std::vector<C>& now, std::vector
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime) {
+  static std::atomic<std::uint64_t> worlds{0};
+  serial_ = ++worlds;
   for (auto& row : layerMatrix_) row = 0xffffffffu;
   hookId_ = runtime_.AddPhaseHook(FramePhase::Physics, [this] { OnPhysicsPhase(); });
   runtime_.TrackTransformChanges(true);
@@ -142,6 +146,7 @@ void PhysicsWorld::Unregister(Collider& c) {
   if (entries_[slot].proxy >= 0) tree_.Remove(entries_[slot].proxy);
   cells_.Remove(slot);
   ++revision_;
+  if (entries_[slot].layer >= 0) ++layerRevisions_[entries_[slot].layer];
   entries_[slot] = {};
   freeSlots_.push_back(slot);
   c.slot_.index = -1;
@@ -175,6 +180,10 @@ void PhysicsWorld::Refresh(int slot, std::vector<std::pair<geom::Aabb, int>>* ne
   Entry& e = entries_[slot];
   e.dirty = false;
   ++revision_;
+  // Both the layer it was listed under and the one it has now.
+  if (e.layer >= 0) ++layerRevisions_[e.layer];
+  e.layer = e.collider->sceneObject().layer();
+  ++layerRevisions_[e.layer];
   e.hasShape = e.collider->WorldShape(e.shape);
   if (e.hasShape) {
     e.axisBox = geom::AxisBoxOf(e.shape);
@@ -231,6 +240,13 @@ void PhysicsWorld::SyncTransforms() {
   const std::vector<int> proxies = tree_.InsertMany(newLeaves_);
   for (std::size_t i = 0; i < proxies.size(); ++i) entries_[newLeaves_[i].second].proxy = proxies[i];
   newLeaves_.clear();
+}
+
+std::uint64_t PhysicsWorld::MaskRevision(int mask) const {
+  std::uint64_t sum = 0;
+  for (auto bits = static_cast<std::uint32_t>(mask); bits != 0; bits &= bits - 1)
+    sum += layerRevisions_[std::countr_zero(bits)];
+  return sum;
 }
 
 // ---- Contact filters ----

@@ -218,6 +218,12 @@ class PhysicsWorld {
                       std::span<const float> zs, ColumnProbeGrid& out) const;
   // Changes whenever a collider's shape is placed, changed or removed.
   std::uint64_t Revision() const { return revision_; }
+  // Changes whenever a collider on one of the mask's layers is placed, changed (its shape, its
+  // trigger flag, its layer) or removed, once the change is synced: a query of that mask answers
+  // the same while it stays. A sum of counts that only grow.
+  std::uint64_t MaskRevision(int mask) const;
+  // Tells this world from any other of the process, one made after it at the same address too.
+  std::uint64_t Serial() const { return serial_; }
 
   // A list the static query functions reuse, so that queries into a caller's buffer allocate
   // nothing once it has grown (queries do not nest).
@@ -248,6 +254,7 @@ class PhysicsWorld {
     bool hasShape = false;
     bool dirty = false;
     int id = 0;  // instance id: creation order
+    int layer = -1;  // its object's layer when it was last refreshed
     geom::Shape shape;
     geom::AxisBox axisBox;  // the shape's, for the sweep's shortcut
     geom::Aabb bounds;  // the shape's, grown by the tree's margin
@@ -307,6 +314,8 @@ class PhysicsWorld {
   int hookId_ = 0;
   std::vector<Entry> entries_;
   std::uint64_t revision_ = 1;
+  std::uint64_t layerRevisions_[32] = {};
+  std::uint64_t serial_ = 0;
   std::vector<int> freeSlots_;
   // By slot: how many registrations it has held, so memos kept by slot tell its colliders apart.
   std::vector<std::uint32_t> generations_;

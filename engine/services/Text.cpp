@@ -52,9 +52,11 @@ std::string FormatList(const Culture& culture, std::string_view format, std::spa
       }
       FormatError(format, pos, "a closing brace without an opening one (write }} for a brace)");
     }
-    if (c != '{') {
-      out.push_back(c);
-      ++pos;
+    if (c != '{') {  // a run of plain text up to the next brace
+      std::size_t stop = pos + 1;
+      while (stop < n && format[stop] != '{' && format[stop] != '}') ++stop;
+      out.append(format.substr(pos, stop - pos));
+      pos = stop;
       continue;
     }
     if (pos + 1 < n && format[pos + 1] == '{') {
@@ -149,8 +151,18 @@ std::size_t WhiteSpacePrefix(std::string_view text) {
   return pos;
 }
 
-// Byte length of the text without its trailing white space.
+// Byte length of the text without its trailing white space. An ASCII byte is always a code point
+// of its own (no sequence takes it as a continuation, a broken one ends before it), so a text that
+// ends in ASCII is cut from its end; only what lies before its last non-ASCII byte is decoded, and
+// only when the ASCII after it is all white space.
 std::size_t WithoutWhiteSpaceSuffix(std::string_view text) {
+  std::size_t tail = text.size();
+  for (; tail > 0; --tail) {
+    const auto byte = static_cast<unsigned char>(text[tail - 1]);
+    if (byte >= 0x80) break;
+    if (!Text::IsWhiteSpace(byte)) return tail;
+  }
+  text = text.substr(0, tail);
   std::size_t end = 0;
   for (std::size_t pos = 0; pos < text.size();) {
     if (!Text::IsWhiteSpace(DecodeUtf8(text, pos))) end = pos;

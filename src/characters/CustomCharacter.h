@@ -21,6 +21,7 @@
 #include "types/HitEffectType.h"
 #include "dungeon/Cell.h"
 #include "engine/Engine.h"
+#include "engine/physics/RaycastMemo.h"
 #include "types/Orientation.h"
 #include "types/Skill.h"
 #include "characters/CustomStateMachine.h"
@@ -225,6 +226,9 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   virtual bool CanShoot(const CustomCharacter* target) { return CanShootWithinAngle(target, 0.0f); }
   // Within the angle and range, with neither wall nor character in the line of fire.
   bool CanShootWithinAngle(const CustomCharacter* target, float maxAngle);
+  // The last rays of its sight and aim: a monster asks for the same line several times a frame
+  // (its hunt, its target choice, its state and its turn), and again while nothing moves.
+  engine::RaycastMemo sightRays;
   // The target is alive and the one character in the controller's forward hit zone.
   bool InMeleeRange(const CustomCharacter* target) const;
   // A charge forward along the grid would reach an opponent (past the facing cell, with free cells

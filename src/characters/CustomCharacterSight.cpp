@@ -24,8 +24,8 @@ float AngleBetween(engine::Vec3 a, engine::Vec3 b) {
   return static_cast<float>(std::acos(cosine) * 180.0 / 3.14159265358979323846);
 }
 
-bool Clear(engine::Vec3 origin, engine::Vec3 direction, float distance, int mask) {
-  return !engine::Physics::Raycast(origin, direction, distance, mask, engine::QueryTriggerInteraction::Ignore);
+bool Clear(engine::RaycastMemo& rays, engine::Vec3 origin, engine::Vec3 direction, float distance, int mask) {
+  return !rays.Raycast(origin, direction, distance, mask, engine::QueryTriggerInteraction::Ignore);
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ bool CustomCharacter::CanSee(const CustomCharacter* target, bool front) {
   const float distance = toTarget.Magnitude();
   if (!inCone || distance > viewDistance) return false;
   // Characters never block sight, only the dungeon does.
-  return Clear(eye, direction, distance, CustomUtils::GetDungeonMask());
+  return Clear(sightRays, eye, direction, distance, CustomUtils::GetDungeonMask());
 }
 
 bool CustomCharacter::CanSeeWithoutFacing(const CustomCharacter* target, engine::Vec3 sourcePosition) {
@@ -49,7 +49,7 @@ bool CustomCharacter::CanSeeWithoutFacing(const CustomCharacter* target, engine:
   const engine::Vec3 d = Eye(*target) - sourcePosition;
   const float distance = d.Magnitude();
   if (distance > viewDistance) return false;
-  return Clear(sourcePosition, d.Normalized(), distance, CustomUtils::GetDungeonMask());
+  return Clear(sightRays, sourcePosition, d.Normalized(), distance, CustomUtils::GetDungeonMask());
 }
 
 bool CustomCharacter::CanShootWithinAngle(const CustomCharacter* target, float maxAngle) {
@@ -60,7 +60,7 @@ bool CustomCharacter::CanShootWithinAngle(const CustomCharacter* target, float m
   if (AngleBetween(direction, transform().forward()) > maxAngle) return false;
   const float range = toTarget.Magnitude() - DataModel::CellSize;  // the shot starts one cell ahead
   if (range > CustomConstants::CHARACTER_SHOT_RANGE) return false;
-  return Clear(eye, direction, range, CustomUtils::GetDungeonOrCharacterMask());
+  return Clear(sightRays, eye, direction, range, CustomUtils::GetDungeonOrCharacterMask());
 }
 
 }  // namespace game

@@ -4,9 +4,7 @@
 // hold, the hunt after lost sight, the melee routes with the approach queue, and the steps. The
 // controller derives from each part, so the fields stay its own: copied with it, reset with it.
 #include <cstdint>
-#include <map>
 #include <set>
-#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -98,8 +96,9 @@ struct EnemySchemeEightRouteMemory {
   CellPtr schemeEightMeleeApproachTargetCell = nullptr;
   engine::Ref<CustomCharacter> schemeEightMeleeApproachTarget;
   engine::Vec3 schemeEightMeleeApproachTargetPosition{};
-  // Attack-cell answers of one search, by (dataX, dataY, corner allowed).
-  std::map<std::tuple<int, int, int>, bool> schemeEightMeleeReachCache;
+  // Attack-cell answers of one search, by the cell's key (SchemeEightStepReservations::Key) times
+  // two plus one where a corner is allowed.
+  std::unordered_map<std::int64_t, bool> schemeEightMeleeReachCache;
   bool approachBlocked = false;
   engine::Ref<CustomCharacter> approachBlockedTarget;
   CellPtr approachBlockedTargetCell = nullptr;

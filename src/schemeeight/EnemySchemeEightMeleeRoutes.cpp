@@ -72,7 +72,7 @@ EnemyAIController::Route EnemySchemeEightMeleeRoutes::SearchSchemeEightMeleeRout
                                                const Cell* cell, bool allowCorner) {
     if (!cell) return false;
     if (bounded && Flat(cell->position - targetPosition).SqrMagnitude() > boundSqr) return false;
-    const auto key = std::make_tuple(cell->dataX, cell->dataY, allowCorner ? 1 : 0);
+    const std::int64_t key = SchemeEightStepReservations::Key(*cell) * 2 + (allowCorner ? 1 : 0);
     if (auto it = ai_->schemeEightMeleeReachCache.find(key); it != ai_->schemeEightMeleeReachCache.end())
       return it->second;
     const bool reaches = ai_->IsSchemeEightMeleeCellInRange(monster, target, ai_->GetSchemeEightCellPosition(cell),

@@ -337,6 +337,24 @@ TEST(Text, TrimmingAndWhiteSpace) {
   EXPECT_EQ(Text::Trim("\xE2\x80\x8B" "a"), "\xE2\x80\x8B" "a");  // a zero-width space is no white space
   EXPECT_EQ(Text::Trim("--a-b--", "-"), "a-b");
   EXPECT_EQ(Text::Trim("----", "-"), "");
+  // The end is cut byte by byte while it is ASCII, decoded from the start once it is not: a broken
+  // sequence before ASCII white space, a white space or a letter of several bytes before it.
+  const std::pair<std::string, std::string> ends[] = {
+      {"a \xE3\x80\x80 \t", "a"},
+      {"a \xC2\xA0", "a"},
+      {"\xC3\xA9 ", "\xC3\xA9"},
+      {"x\xE3\x80", "x\xE3\x80"},
+      {"x\xE3\x80 ", "x\xE3\x80"},
+      {"x\xE3 \xC2\xA0 ", "x\xE3"},
+      {"\xC2\xA0 \xE2\x80\xA8\r\n", ""},
+      {" \t ", ""},
+      {"", ""},
+      {"\xFF", "\xFF"},
+  };
+  for (const auto& [text, trimmed] : ends) {
+    EXPECT_EQ(Text::TrimEnd(text), trimmed) << text;
+    EXPECT_EQ(Text::Trim(" " + text), trimmed) << text;
+  }
   EXPECT_TRUE(Text::IsNullOrWhiteSpace(""));
   EXPECT_TRUE(Text::IsNullOrWhiteSpace(" \xE2\x80\xA8\t"));
   EXPECT_FALSE(Text::IsNullOrWhiteSpace(" . "));

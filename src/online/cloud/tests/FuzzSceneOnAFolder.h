@@ -29,6 +29,29 @@ class FuzzSceneOnAFolder {
   Scene scene{rt};
 };
 
+// The tests' wrapper of a kept scene: its Run (the wrapper's own) reads the outcome in the scene's
+// hook after the input and then calls LeaveWhatWasAsked, so that an input can be made to leave a
+// trace outside what the scene puts back.
+template <class Scene>
+class KeptSceneUnderTest {
+ public:
+  bool kept() const { return world_.scene.kept(); }
+  // The next input leaves an object behind, as the game could make one for it.
+  void LeaveAnObject() { leaveAnObject_ = true; }
+
+ protected:
+  Scene& scene() { return world_.scene; }
+  engine::Runtime& rt() { return world_.rt; }
+  void LeaveWhatWasAsked() {
+    if (leaveAnObject_) world_.rt.CreateObject("LeftBehind");
+    leaveAnObject_ = false;
+  }
+
+ private:
+  FuzzSceneOnAFolder<Scene> world_;
+  bool leaveAnObject_ = false;
+};
+
 // The outcome of an input run in a scene built for it alone (`Kept` wraps a FuzzSceneOnAFolder:
 // Run(input) gives the outcome, kept() whether the scene was kept).
 template <class Kept, class Input>
@@ -51,6 +74,19 @@ void ExpectEachAfterEachEndsAsAlone(const std::vector<Input>& inputs, const std:
       EXPECT_TRUE(scene.kept());
     }
   }
+}
+
+// An input that left a trace outside what the scene puts back (`tracing`) ends the scene; the next
+// input, in a scene built anew, ends as it ends alone, and the scene is kept after it.
+template <class Kept, class Input>
+void ExpectATraceEndsTheSceneAndTheNextIsBuiltAnew(const Input& tracing, const Input& next) {
+  const auto alone = Alone<Kept>(next);
+  Kept scene;
+  scene.LeaveAnObject();
+  (void)scene.Run(tracing);
+  EXPECT_FALSE(scene.kept());
+  EXPECT_TRUE(scene.Run(next) == alone);
+  EXPECT_TRUE(scene.kept());
 }
 
 }  // namespace cloud_test

@@ -30,7 +30,7 @@ struct Outcome {
 };
 
 // The fuzz target's scene over a fresh data folder, the game running as in the target.
-class KeptScene {
+class KeptScene : public cloud_test::KeptSceneUnderTest<leaderboard_answers_fuzz::Scene> {
  public:
   Outcome Run(const Bytes& input) {
     Outcome outcome;
@@ -47,20 +47,14 @@ class KeptScene {
       for (const platform::LeaderboardProfile& profile : game::GameData::Instance().leaderboardCurrentUserProfiles)
         outcome.cachedProfiles.push_back(profile.id + "/" + profile.userName + "/" + profile.avatar);
       outcome.serviceCalls = platform::Leaderboards::StandIn().Calls();
-      if (leaveAnObject_) world_.rt.CreateObject("LeftBehind");
-      leaveAnObject_ = false;
+      LeaveWhatWasAsked();
     };
     scene_.Run(input.data(), input.size());
     return outcome;
   }
-  bool kept() const { return scene_.kept(); }
-  // The next input leaves an object behind, as the game could make one for it.
-  void LeaveAnObject() { leaveAnObject_ = true; }
 
  private:
-  cloud_test::FuzzSceneOnAFolder<leaderboard_answers_fuzz::Scene> world_;
-  leaderboard_answers_fuzz::Scene& scene_ = world_.scene;
-  bool leaveAnObject_ = false;
+  leaderboard_answers_fuzz::Scene& scene_ = scene();
 };
 
 // The records as the target reads them.
@@ -131,13 +125,7 @@ TEST(LeaderboardAnswersScene, AnInputAfterAnotherEndsAsItEndsAlone) {
 // scene built anew, ends as it ends alone.
 TEST(LeaderboardAnswersScene, AnInputThatLeavesATraceEndsTheSceneAndTheNextIsBuiltAnew) {
   const std::vector<Bytes> inputs = Inputs();
-  const Outcome alone = Alone(inputs[2]);
-  KeptScene scene;
-  scene.LeaveAnObject();
-  (void)scene.Run(inputs[1]);
-  EXPECT_FALSE(scene.kept());
-  EXPECT_TRUE(scene.Run(inputs[2]) == alone);
-  EXPECT_TRUE(scene.kept());
+  cloud_test::ExpectATraceEndsTheSceneAndTheNextIsBuiltAnew<KeptScene>(inputs[1], inputs[2]);
 }
 
 }  // namespace

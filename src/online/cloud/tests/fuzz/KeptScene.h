@@ -4,14 +4,22 @@
 // through the code under test alone (every preference entry, the typed preferences' run state: the
 // keys they know, a flush asked for, the reports they made; and the control settings service, made
 // anew from the entries when an input changed its stored settings).
+#include <deque>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/services/Files.h"
 #include "engine/services/PreferenceStore.h"
+#include "engine/services/tests/FuzzSupport.h"
+#include "platform/services/CrashReportBreadcrumbs.h"
 #include "session/GamePrefs.h"
 #include "session/tests/fuzz/FuzzScene.h"
 #include "types/GamePrefKey.h"
@@ -84,6 +92,93 @@ class KeptScene {
  protected:
   engine::Runtime& rt_;
   bool alive_ = false;
+};
+
+// A kept scene whose inputs make objects (and the services those use) on a set-up that keeps its
+// own: after an input the objects it made are destroyed, the services made after the set-up are
+// ended, the preferences are put back (and what the scene puts back besides, PutBackMore), and
+// the preference file an input's frames flushed is removed. An input that left a trace anywhere
+// else (an object, a routine, a breadcrumb, a service of the set-up ended or made anew) ends the
+// scene instead, and the next input builds it anew.
+class InputObjectsScene : public KeptScene {
+ public:
+  using KeptScene::KeptScene;
+  virtual ~InputObjectsScene() = default;
+
+ protected:
+  // An object of this input, destroyed when it ends.
+  engine::SceneObject& Make(const char* name) {
+    made_.push_back(&rt_.CreateObject(name));
+    return *made_.back();
+  }
+
+  // The set-up is done: what it made is what every input must leave as it found it.
+  void SetUpDone() {
+    alive_ = true;
+    preferences_.Take(rt_);
+    setupServices_ = rt_.ServiceCount();
+    trace_ = TraceNow();
+  }
+
+  // The input is done: the scene is put back for the next one, or ended.
+  void EndInput() {
+    bool keep = false;
+    {
+      const fuzz_support::Uncounted putBack;  // not nested in the end's own
+      for (auto it = made_.rbegin(); it != made_.rend(); ++it)
+        if ((*it)->IsAlive()) rt_.DestroyImmediate(*it);
+      made_.clear();
+      keep = rt_.ServiceCount() >= setupServices_ && TraceNow() == trace_;
+      if (keep) PutBack();
+    }
+    if (!keep) End();
+  }
+
+  virtual void PutBackMore() {}
+
+  void RemovePreferenceFile() {
+    std::error_code ec;
+    std::filesystem::remove(engine::Paths::Combine(rt_.persistentDataPath(), engine::PreferenceStore::kFileName), ec);
+  }
+
+ private:
+  // Everything outside the put-back state that an input must leave as the set-up made it.
+  struct Trace {
+    int objects = 0;
+    int components = 0;
+    int routines = 0;
+    std::deque<std::string> breadcrumbs;
+    std::vector<const void*> services;  // the set-up's, in the order made
+    bool operator==(const Trace&) const = default;
+  };
+
+  Trace TraceNow() {
+    Trace trace{rt_.LiveObjectCount(), rt_.LiveComponentCount(), rt_.routines().Count(), {}, {}};
+    if (auto* crumbs = rt_.FindService<platform::CrashReportBreadcrumbs::Holder>())
+      trace.breadcrumbs = crumbs->standIn().Messages();
+    for (std::size_t i = 0; i < setupServices_ && i < rt_.ServiceCount(); ++i) trace.services.push_back(rt_.ServiceAt(i));
+    return trace;
+  }
+
+  void PutBack() {
+    rt_.EndServicesAfter(setupServices_);
+    // The frame below frees what was destroyed, as the end's own frame does; a flush an input
+    // asked for is no part of it (the entries are put back after it).
+    if (auto* flusher = rt_.FindService<game::GamePrefs::GamePrefsFlusher>()) flusher->saveRequested = false;
+    rt_.Step(0.0f);
+    rt_.EndServicesAfter(setupServices_);  // whatever the frame made
+    engine::Log::SetEnabled(false);  // the game switches it by a preference
+    preferences_.PutBack(rt_);
+    PutBackMore();
+    RemovePreferenceFile();  // an input's frames may have flushed its entries
+    setupServices_ = rt_.ServiceCount();  // the typed preferences' (and settings') made anew
+    trace_ = TraceNow();
+  }
+
+  std::vector<engine::SceneObject*> made_;
+  KeptPreferences preferences_;
+  std::size_t setupServices_ = 0;
+  Trace trace_;
 };
 
 }  // namespace fuzz_scene

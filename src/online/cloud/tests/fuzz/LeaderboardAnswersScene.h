@@ -78,9 +78,9 @@ inline Answers Read(const std::uint8_t* data, std::size_t size) {
   return answers;
 }
 
-class Scene : public fuzz_scene::KeptScene {
+class Scene : public fuzz_scene::InputObjectsScene {
  public:
-  using KeptScene::KeptScene;
+  using InputObjectsScene::InputObjectsScene;
 
   // Called when the input's run begins (after a set-up it needed) and when it is over, before
   // the scene is put back or ended (tests read its outcome there).
@@ -93,18 +93,13 @@ class Scene : public fuzz_scene::KeptScene {
     if (engine::ManualClock* clock = rt_.manualClock()) clock->SetUtcTicks(engine::ManualClock::kDefaultUtcTicks);
     if (beforeInput) beforeInput();
 
-    std::vector<engine::SceneObject*> made;
-    const auto object = [&](const char* name) -> engine::SceneObject& {
-      made.push_back(&rt_.CreateObject(name));
-      return *made.back();
-    };
     platform::MobileServices::StandIn().SignIn(answers.scores.empty() ? "player" : answers.scores.front().userId,
                                                "Player");
-    object("LeaderboardScoreReporter").AddComponent<game::LeaderboardScoreReporter>();
-    auto& panel = object("BestPlayersLeaderboard").AddComponent<game::BestPlayersLeaderboard>();
-    for (auto& row : panel.rows) row = &object("Row").AddComponent<game::LeaderboardUser>();
-    auto& own = object("CurrentPlayerPlace").AddComponent<game::CurrentPlayerPlaceDisplay>();
-    own.currentUser = &object("CurrentUser").AddComponent<game::LeaderboardUser>();
+    Make("LeaderboardScoreReporter").AddComponent<game::LeaderboardScoreReporter>();
+    auto& panel = Make("BestPlayersLeaderboard").AddComponent<game::BestPlayersLeaderboard>();
+    for (auto& row : panel.rows) row = &Make("Row").AddComponent<game::LeaderboardUser>();
+    auto& own = Make("CurrentPlayerPlace").AddComponent<game::CurrentPlayerPlaceDisplay>();
+    own.currentUser = &Make("CurrentUser").AddComponent<game::LeaderboardUser>();
     own.bestPlayersLeaderboard = &panel;
     panel.currentPlayerPlace = &own;
     rt_.StepFrames(2, 0.02f);
@@ -116,70 +111,22 @@ class Scene : public fuzz_scene::KeptScene {
     (void)own.ToString();
     if (afterInput) afterInput(panel, own);
 
-    bool keep = false;
-    {
-      const fuzz_support::Uncounted putBack;  // not nested in the end's own
-      for (auto it = made.rbegin(); it != made.rend(); ++it)
-        if ((*it)->IsAlive()) rt_.DestroyImmediate(*it);
-      keep = InputLeftNoOtherTrace();
-      if (keep) PutBack();
-    }
-    if (!keep) End();
+    EndInput();
   }
 
  private:
-  // Everything outside the put-back state that an input must leave as the set-up made it.
-  struct Trace {
-    int objects = 0;
-    int components = 0;
-    int routines = 0;
-    std::deque<std::string> breadcrumbs;
-    std::vector<const void*> services;  // the set-up's, in the order made
-    bool operator==(const Trace&) const = default;
-  };
-
-  Trace TraceNow() {
-    Trace trace{rt_.LiveObjectCount(), rt_.LiveComponentCount(), rt_.routines().Count(), {}, {}};
-    if (auto* crumbs = rt_.FindService<platform::CrashReportBreadcrumbs::Holder>())
-      trace.breadcrumbs = crumbs->standIn().Messages();
-    for (std::size_t i = 0; i < setupServices_ && i < rt_.ServiceCount(); ++i) trace.services.push_back(rt_.ServiceAt(i));
-    return trace;
-  }
-
   void Build() {
     scene_fuzz::Begin(rt_);
     rt_.CreateObject("GameData").AddComponent<game::GameData>();
     rt_.Step(0.0f);  // waking's preference flush
     RemovePreferenceFile();
-    alive_ = true;
-    preferences_.Take(rt_);
     profiles_ = game::GameData::Instance().leaderboardCurrentUserProfiles;
-    setupServices_ = rt_.ServiceCount();
-    trace_ = TraceNow();
+    SetUpDone();
   }
 
-  bool InputLeftNoOtherTrace() { return rt_.ServiceCount() >= setupServices_ && TraceNow() == trace_; }
+  void PutBackMore() override { game::GameData::Instance().leaderboardCurrentUserProfiles = profiles_; }
 
-  void PutBack() {
-    rt_.EndServicesAfter(setupServices_);
-    rt_.Step(0.0f);  // frees what was destroyed, as the end's own frame does
-    rt_.EndServicesAfter(setupServices_);  // whatever the frame made
-    preferences_.PutBack(rt_);
-    game::GameData::Instance().leaderboardCurrentUserProfiles = profiles_;
-    RemovePreferenceFile();  // an input's frames may have flushed its entries
-    setupServices_ = rt_.ServiceCount();  // the typed preferences' (and settings') made anew
-    trace_ = TraceNow();
-  }
-
-  void RemovePreferenceFile() {
-    std::error_code ec;
-    std::filesystem::remove(engine::Paths::Combine(rt_.persistentDataPath(), engine::PreferenceStore::kFileName), ec);
-  }
-
-  fuzz_scene::KeptPreferences preferences_;
   std::vector<platform::LeaderboardProfile> profiles_;
-  std::size_t setupServices_ = 0;
-  Trace trace_;
 };
 
 }  // namespace leaderboard_answers_fuzz
