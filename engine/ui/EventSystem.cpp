@@ -85,13 +85,8 @@ bool EventSystem::Move(MoveDirection direction) {
   SceneObject* focused = selected_.Get();
   Selectable* from = focused ? focused->GetComponent<Selectable>() : nullptr;
   if (!from || !from->isActiveAndEnabled()) return false;
-  Selectable* to = nullptr;
-  switch (direction) {
-    case MoveDirection::Left: to = from->FindSelectableOnLeft(); break;
-    case MoveDirection::Up: to = from->FindSelectableOnUp(); break;
-    case MoveDirection::Right: to = from->FindSelectableOnRight(); break;
-    case MoveDirection::Down: to = from->FindSelectableOnDown(); break;
-  }
+  if (from->TakeMove(direction)) return false;
+  Selectable* to = from->FindSelectableOn(direction);
   if (!to || &to->sceneObject() == focused) return false;
   SetSelectedGameObject(&to->sceneObject());
   return true;

@@ -133,8 +133,6 @@ class EventTrigger : public Component,
   }
 };
 
-enum class MoveDirection { Left = 0, Up = 1, Right = 2, Down = 3 };
-
 // Focus: the one selected object of the UI. Selecting another object sends deselect to the
 // components of the old one and select to those of the new one (active and enabled ones); the
 // input module moves focus along the focused widget's neighbours and sends submit to it.
@@ -146,7 +144,8 @@ class EventSystem : public Component {
   SceneObject* currentSelectedGameObject() const { return selected_.Get(); }
   // Nothing when `object` is already selected; none clears focus.
   void SetSelectedGameObject(SceneObject* object);
-  // Focuses the neighbour of the focused widget in that direction; false when there is none.
+  // Focuses the neighbour of the focused widget in that direction; false when there is none or
+  // the widget used the move itself.
   bool Move(MoveDirection direction);
   // Submit to the focused object's handlers.
   void Submit();

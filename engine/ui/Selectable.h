@@ -1,6 +1,8 @@
 #pragma once
-// Widgets that take focus: a selectable switches its input with `interactable` and names the
-// neighbours focus moves to under a gamepad (explicit navigation) or none. A toggle is a
+// Widgets that take focus: a selectable switches its input with `interactable` and finds the
+// neighbour focus moves to under a gamepad: the one named (explicit navigation), or the nearest
+// usable selectable of its canvas in that direction by their laid-out rectangles (automatic; the
+// horizontal and vertical modes search along their axis only), or none. A toggle is a
 // selectable with an on/off state; changing it raises onValueChanged. Headless: plain state.
 // Focus (the event system's selected object) reaches a widget as select and deselect, and the
 // submit action as submit.
@@ -38,6 +40,8 @@ struct ColorBlock {
   float fadeDuration = 0.1f;
 };
 
+enum class MoveDirection { Left = 0, Up = 1, Right = 2, Down = 3 };
+
 enum class NavigationMode { None = 0, Horizontal = 1, Vertical = 2, Automatic = 3, Explicit = 4 };
 
 struct Navigation {
@@ -59,18 +63,28 @@ class Selectable : public Component, public ISelectHandler, public IDeselectHand
 
   // Interactable and under no canvas group that switches input off.
   bool IsInteractable() const;
-  // The neighbour focus moves to; only explicit navigation names one headless.
-  virtual Selectable* FindSelectableOnUp() { return Explicit(navigation.selectOnUp); }
-  virtual Selectable* FindSelectableOnDown() { return Explicit(navigation.selectOnDown); }
-  virtual Selectable* FindSelectableOnLeft() { return Explicit(navigation.selectOnLeft); }
-  virtual Selectable* FindSelectableOnRight() { return Explicit(navigation.selectOnRight); }
+  // The neighbour focus moves to: the named one under explicit navigation, the nearest in the
+  // direction under automatic navigation and under the mode of the direction's axis, else none.
+  virtual Selectable* FindSelectableOnUp() { return Neighbour(navigation.selectOnUp, {0, 1}, NavigationMode::Vertical); }
+  virtual Selectable* FindSelectableOnDown() { return Neighbour(navigation.selectOnDown, {0, -1}, NavigationMode::Vertical); }
+  virtual Selectable* FindSelectableOnLeft() { return Neighbour(navigation.selectOnLeft, {-1, 0}, NavigationMode::Horizontal); }
+  virtual Selectable* FindSelectableOnRight() { return Neighbour(navigation.selectOnRight, {1, 0}, NavigationMode::Horizontal); }
+  // The neighbour of a move, through the four above.
+  Selectable* FindSelectableOn(MoveDirection move);
+  // The selectable whose rectangle lies in `direction` from this one's and is nearest to it:
+  // from the point of this rectangle's edge in the direction, a candidate's centre at offset d
+  // counts when dot(direction, d) > 0 and scores dot(direction, d) / |d|^2, the highest winning.
+  // Candidates are the other selectables of the same canvas that are alive, active and enabled,
+  // interactable (canvas groups included), under no disabled canvas and not out of navigation
+  // (mode None). None without a rectangle.
+  Selectable* FindSelectable(Vec2 direction);
+  // A move the focused widget uses itself (a slider along its axis): true keeps the focus here.
+  virtual bool TakeMove(MoveDirection) { return false; }
   // The first of a list of neighbours that is alive, active and enabled, and interactable.
   static Selectable* FirstUsable(const std::vector<Ref<Selectable>>& candidates);
 
  private:
-  Selectable* Explicit(const Ref<Selectable>& to) const {
-    return navigation.mode == NavigationMode::Explicit ? to.Get() : nullptr;
-  }
+  Selectable* Neighbour(const Ref<Selectable>& named, Vec2 direction, NavigationMode axisMode);
 };
 
 class ToggleGroup;

@@ -111,7 +111,7 @@ TEST(Focus, ExplicitNeighboursAndTheFirstUsableOfAList) {
   Selectable& b = rt.CreateObject("B").AddComponent<Selectable>();
   Selectable& c = rt.CreateObject("C").AddComponent<Selectable>();
   a.navigation.selectOnRight = &b;
-  EXPECT_EQ(a.FindSelectableOnRight(), nullptr);  // automatic navigation names nobody headless
+  EXPECT_EQ(a.FindSelectableOnRight(), nullptr);  // automatic: no rectangles, nobody to find
   a.navigation.mode = NavigationMode::Explicit;
   EXPECT_EQ(a.FindSelectableOnRight(), &b);
   EXPECT_EQ(a.FindSelectableOnLeft(), nullptr);

@@ -327,8 +327,8 @@ void UILoadGameWindow::BindRow(UILoadGameRow& row, const SaveHeaderDTO& header) 
 }
 
 // Beside the back and bottom buttons' links, the list is a column of rows with each row's delete
-// button to its right, its end leading down to Load: the engine's automatic navigation names no
-// neighbour, so a gamepad or keyboard player reaches a row and its delete button only by these.
+// button to its right, its end leading down to Load: the links keep that order however the
+// scrolled rows lie (automatic navigation goes by where they are drawn, past the list's clip).
 void UILoadGameWindow::LinkNavigation() {
   for (std::size_t i = 0; i < active_.size(); ++i) {
     UILoadGameRow* row = active_[i].Get();

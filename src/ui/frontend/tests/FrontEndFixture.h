@@ -90,6 +90,24 @@ struct FrontEnd {
     return true;
   }
 
+  // Pushes the stick one way for a frame and lets it go: the name of the focused object then
+  // ("-" for none). `axis` is the UI's horizontal or vertical action.
+  std::string Push(const char* axis, float value) {
+    game::AutoTestVirtualActions::SetAxis(axis, value);
+    Frames(1);
+    game::AutoTestVirtualActions::SetAxis(axis, 0);
+    Frames(1);
+    engine::ui::EventSystem* events = engine::ui::EventSystem::current();
+    engine::SceneObject* focused = events ? events->currentSelectedGameObject() : nullptr;
+    return focused ? focused->GetName() : "-";
+  }
+  // The same for a move 'U', 'D', 'L' or 'R'.
+  std::string Stick(char move) {
+    const bool across = move == 'L' || move == 'R';
+    return Push(across ? game::PlayerControls::ACTION_UI_HORIZONTAL : game::PlayerControls::ACTION_UI_VERTICAL,
+                move == 'U' || move == 'R' ? 1.0f : -1.0f);
+  }
+
   std::string Saves() const { return scratch.persistent.path() + "/Saves"; }
   // An empty file under a save's name: the front end reads names only.
   std::string WriteSave(const std::string& fileName, int ageSeconds = 0) const {

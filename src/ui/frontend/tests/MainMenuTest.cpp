@@ -249,6 +249,29 @@ TEST(MainMenu, TheSettingsKeyOpensTheSettingsUnlessAMenuDialogIsShown) {
   }
 }
 
+// The menu's buttons walked with the stick as the menu's own layout places them: Play above
+// Settings in the middle, the strip of small buttons along the bottom. Each move goes to the
+// nearest button in its direction; off the last one the focus stays.
+TEST(MainMenu, TheStickWalksTheButtonsByWhereTheyLie) {
+  FrontEnd f(platform::PlatformProfile::Desktop);
+  platform::InputSystem::Get().ConnectJoystick("Pad");
+  f.Frames(2);
+  GameData::State().lastActiveControllerType = platform::ControllerType::Joystick;
+  Menu(f).season2FirstVisitDialog->SetActive(false);  // the season notice shows on this clock's date
+  f.Frames(2);
+  engine::ui::EventSystem::current()->SetSelectedGameObject(f.Find("PlayButton"));
+  struct Step {
+    char move;
+    const char* focus;
+  };
+  const Step walk[] = {
+      {'U', "PlayButton"},      {'D', "SettingsButton"},  {'D', "NextLanguageButton"}, {'D', "NextLanguageButton"},
+      {'L', "LanguageButton"},  {'L', "LanguageButton"},  {'R', "NextLanguageButton"}, {'R', "SettingsButton"},
+      {'R', "FeedbackButton"},  {'R', "PrivacyButton"},   {'R', "PrivacyButton"},      {'U', "PlayButton"},
+  };
+  for (const Step& step : walk) EXPECT_EQ(f.Stick(step.move), step.focus) << "after " << step.move;
+}
+
 // Developer privileges follow a developer build: in any other build the development reset never
 // runs, whoever is signed in.
 TEST(MainMenu, TheDevelopmentResetNeedsADeveloperBuild) {

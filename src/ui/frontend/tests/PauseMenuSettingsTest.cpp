@@ -166,6 +166,31 @@ TEST(PauseMenuSettings, TheMenusButtonsOpenThePagesAndCancelBacksOutToTheMenu) {
   EXPECT_TRUE(f.MenuPageShown());
 }
 
+// The pause menu's two columns of buttons walked with the stick as its layout places them (the
+// booster's button is not shown offline): down the left column, across to the right one's
+// bottom, up it and back across at the top.
+TEST(PauseMenuSettings, TheStickWalksTheMenusButtonsByWhereTheyLie) {
+  PausedFloor f;
+  ASSERT_TRUE(f.OnTheFloor());
+  f.Pause();
+  ASSERT_TRUE(f.MenuPageShown());
+  engine::ui::EventSystem::current()->SetSelectedGameObject(f.Find("ResumeButton"));
+  struct Step {
+    char move;
+    const char* focus;
+  };
+  const Step walk[] = {
+      {'U', "ResumeButton"},          {'D', "SettingsButton"},        {'D', "ControlsButton"},
+      {'D', "ActionMappingButton"},   {'D', "StatisticsButton"},      {'D', "EnemyPowerLevelButton"},
+      {'D', "EnemyPowerLevelButton"}, {'R', "ExitButton"},            {'R', "ExitButton"},
+      {'U', "MainMenuButton"},        {'U', "RestartLevelButton"},    {'U', "BackToCityButton"},
+      {'U', "BugReportButton"},       {'U', "StoreButton"},           {'U', "StoreButton"},
+      {'L', "ResumeButton"},          {'L', "ResumeButton"},
+  };
+  for (const Step& step : walk) EXPECT_EQ(f.Stick(step.move), step.focus) << "after " << step.move;
+  EXPECT_TRUE(GameManager::IsGamePaused()) << "walking the buttons pressed one";
+}
+
 // Each setting of the pages, changed from the pause menu: the preference it keeps and what it
 // governs in the running game, read after the menu is closed and play goes on.
 TEST(PauseMenuSettings, EverySettingReachesWhatItGovernsInTheRunningGame) {
