@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Files.h"
+#include "session/SaveIoWorker.h"
 #include "types/CustomConstants.h"
 
 namespace game {
@@ -9,6 +10,8 @@ namespace game {
 namespace {
 
 std::vector<std::string> FilesEndingIn(std::string_view suffix) {
+  // Queued saves land first: a hero saved a moment ago counts as present and its name as taken.
+  if (SaveIoWorker::HasPendingWork()) SaveIoWorker::Flush(SaveIoWorker::kExitDrainTimeoutMs);
   const std::string& folder = CustomConstants::SAVE_FOLDER_PATH;
   if (!engine::Directories::Exists(folder)) return {};
   return engine::Directories::GetFiles(folder, "*" + std::string(suffix));

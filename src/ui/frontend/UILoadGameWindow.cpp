@@ -225,6 +225,9 @@ engine::Routine UILoadGameWindow::RefreshListAsync() {
     SaveHeaderRead read;
     std::optional<std::string> failure;
   };
+  // A save still queued (the hero just left for the menu) must be on disk before the folder is
+  // read, or its hero would be missing from the list.
+  if (SaveIoWorker::HasPendingWork()) SaveIoWorker::Flush(SaveIoWorker::kExitDrainTimeoutMs);
   const std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
   engine::BackgroundThread worker("LoadGameList", [outcome, folder = path] {
     try {

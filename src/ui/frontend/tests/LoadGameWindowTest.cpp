@@ -131,6 +131,19 @@ TEST(LoadGameWindow, DeleteWaitsForTheHerosQueuedSaveBeforeSettingItAside) {
   EXPECT_TRUE(w.Names().empty());
 }
 
+// A hero whose save is still queued when the window opens (just back from a floor) is listed.
+TEST(LoadGameWindow, AHeroWhoseSaveIsStillQueuedIsListed) {
+  LoadWindow w;
+  w.WriteSave("Mid_2_9_1_5_24_2_0.save", 5);
+  const std::string save = w.Saves() + "/New_2_9_1_5_24_2_0.save";
+  // The writer is busy, so the new hero's save waits in the queue while the window reads the folder.
+  SaveIoWorker::Enqueue({.work = [] { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }, .tag = "busy"});
+  ASSERT_NE(SaveIoWorker::Enqueue({.targetFilePath = save, .text = "x", .tag = "player-save-New"}), nullptr);
+  w.Open();
+  w.Frames(3);
+  EXPECT_EQ(w.Names(), (std::vector<std::string>{"New", "Mid"})) << "the queued hero is missing";
+}
+
 // A row's load fields, and the boss location on a floor without a boss room loaded as a dungeon.
 TEST(LoadGameWindow, LoadFillsTheGameDataFromTheSelectedRow) {
   struct Case {
