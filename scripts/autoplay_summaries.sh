@@ -6,6 +6,11 @@
 # folder; the log (standard error) is not kept, only the summary lines and the exit status.
 # usage: scripts/autoplay_summaries.sh GAME OUT [JOBS [floors|act|all]]   (JOBS at a time, 4 by default)
 # A game pinned to cores: prefix GAME's runs with TASKSET="taskset -c 3-6".
+# The runs play a copy of GAME taken at the start: the program, the libraries it loads from its
+# build and the assets it reads (ASSETS, by default the assets folder of the source tree the build
+# was configured from). Each run is a new process that would otherwise load whatever the build
+# folder and the source tree hold when it starts, so a rebuild or a merge there during the runs
+# (the act's runs come last) would mix two builds in one set of summaries.
 set -u
 game=$1
 out=$2
@@ -14,6 +19,21 @@ which=${4:-all}
 mkdir -p "$out"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+
+build=$(cd "$(dirname "$game")/.." && pwd) || exit 1
+assets=${ASSETS:-$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt" 2>/dev/null)/assets}
+if [ ! -d "$assets" ]; then
+  echo "autoplay_summaries: no assets folder at $assets (give ASSETS=DIR)" >&2
+  exit 1
+fi
+mkdir -p "$scratch/game/lib"
+cp "$game" "$scratch/game/" || exit 1
+cp -R "$assets" "$scratch/game/assets" || exit 1
+# The libraries the program finds in its build (not the system's).
+ldd "$game" | awk -v b="$build" 'index($3, b) == 1 { print $3 }' | while read -r lib; do
+  cp "$lib" "$scratch/game/lib/" || exit 1
+done || exit 1
+frozen="$scratch/game/$(basename "$game")"
 
 {
   if [ "$which" != act ]; then
@@ -32,8 +52,9 @@ trap 'rm -rf "$scratch"' EXIT
   game=$0 out=$1 scratch=$2 kind=$3 seed=$4 class=$5 scheme=$6
   name="$kind-$seed-$class-$scheme"
   if [ "$kind" = act ]; then more="--floors 99"; else more="--control-scheme $scheme"; fi
-  ${TASKSET:-} "$game" --headless --seed "$seed" --new-character Hero --class "$class" --autoplay $more \
+  LD_LIBRARY_PATH="$scratch/game/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" ${TASKSET:-} "$game" \
+    --assets "$scratch/game/assets" --headless --seed "$seed" --new-character Hero --class "$class" --autoplay $more \
     --data-dir "$scratch/data-$name" >"$out/$name" 2>/dev/null
   echo "exit status $?" >>"$out/$name"
   rm -rf "$scratch/data-$name"
-' "$game" "$out" "$scratch"
+' "$frozen" "$out" "$scratch"
