@@ -1,9 +1,9 @@
 #include "platform/services/NetworkReachability.h"
 
-#include <mutex>
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/LiveList.h"
 #include "engine/core/Runtime.h"
 
 namespace platform {
@@ -21,21 +21,9 @@ std::string NetworkStatusName(NetworkStatus status) {
 
 namespace {
 
-// The verifiers that exist, in every runtime of the process (a runtime's end destroys its own).
-struct Verifiers {
-  std::mutex mutex;
-  std::vector<const NetworkReachabilityVerifier*> all;
-};
-
-Verifiers& Existing() {
-  static Verifiers verifiers;
+engine::LiveList<NetworkReachabilityVerifier>& Existing() {
+  static engine::LiveList<NetworkReachabilityVerifier> verifiers;
   return verifiers;
-}
-
-void Count(const NetworkReachabilityVerifier* verifier) {
-  Verifiers& v = Existing();
-  const std::lock_guard<std::mutex> lock(v.mutex);
-  v.all.push_back(verifier);
 }
 
 // What FindFirst<INetworkReachability> finds. It walks every object of the loaded scenes (the
@@ -46,35 +34,34 @@ void Count(const NetworkReachabilityVerifier* verifier) {
 INetworkReachability* First() {
   if (!engine::Runtime::HasCurrent()) return nullptr;
   engine::Runtime& runtime = engine::Runtime::Current();
-  {
-    Verifiers& v = Existing();
-    const std::lock_guard<std::mutex> lock(v.mutex);  // held so that the verifier cannot end meanwhile
-    if (v.all.size() == 1 && v.all.front()->awake()) {
-      const NetworkReachabilityVerifier& only = *v.all.front();
-      const engine::SceneObject& object = only.sceneObject();
-      if (!runtime.ReachedBySearch(object) || !only.IsAlive()) return nullptr;
-      return object.GetComponent<INetworkReachability>();
+  bool answered = false;
+  INetworkReachability* found = Existing().With([&](const std::vector<const NetworkReachabilityVerifier*>& all) {
+    INetworkReachability* only = nullptr;
+    if (all.size() == 1 && all.front()->awake()) {
+      answered = true;
+      const engine::SceneObject& object = all.front()->sceneObject();
+      if (runtime.ReachedBySearch(object) && all.front()->IsAlive())
+        only = object.GetComponent<INetworkReachability>();
     }
-  }
-  return runtime.FindFirst<INetworkReachability>();
+    return only;
+  });
+  return answered ? found : runtime.FindFirst<INetworkReachability>();
 }
 
 }  // namespace
 
-NetworkReachabilityVerifier::NetworkReachabilityVerifier() { Count(this); }
+NetworkReachabilityVerifier::NetworkReachabilityVerifier() { Existing().Add(this); }
 
 NetworkReachabilityVerifier::NetworkReachabilityVerifier(const NetworkReachabilityVerifier& other)
     : engine::Component(other), INetworkReachability(other), statusChanged(other.statusChanged),
       status_(other.status_) {
-  Count(this);
+  Existing().Add(this);
 }
 
 void NetworkReachabilityVerifier::Awake() { awake_ = true; }
 
 NetworkReachabilityVerifier::~NetworkReachabilityVerifier() {
-  Verifiers& v = Existing();
-  const std::lock_guard<std::mutex> lock(v.mutex);
-  std::erase(v.all, this);
+  Existing().Remove(this);
 }
 
 bool HasNetworkReachability() { return First() != nullptr; }

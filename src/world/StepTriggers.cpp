@@ -1,11 +1,11 @@
 #include "world/StepTriggers.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "characters/CharacterManager.h"
 #include "characters/CustomCharacter.h"
 #include "characters/PlayerCharacter.h"
+#include "engine/core/LiveList.h"
 #include "engine/draw/DrawHint.h"
 #include "foundation/AudioManager.h"
 #include "foundation/CustomUtils.h"
@@ -146,53 +146,36 @@ engine::Routine DamageTrigger::RepeatDamage(engine::Ref<CustomCharacter> target)
 
 namespace {
 
-// The bags that exist, in every runtime of the process (a runtime's end destroys its own).
-struct LiveLootBags {
-  std::mutex mutex;
-  std::vector<const LiveLootBag*> all;
-};
-
-LiveLootBags& LiveBags() {
-  static LiveLootBags bags;
+engine::LiveList<LiveLootBag>& LiveBags() {
+  static engine::LiveList<LiveLootBag> bags;
   return bags;
-}
-
-void ListBag(const LiveLootBag* bag) {
-  LiveLootBags& bags = LiveBags();
-  const std::lock_guard<std::mutex> lock(bags.mutex);
-  bags.all.push_back(bag);
 }
 
 }  // namespace
 
-LiveLootBag::LiveLootBag() { ListBag(this); }
+LiveLootBag::LiveLootBag() { LiveBags().Add(this); }
 
-LiveLootBag::LiveLootBag(const LiveLootBag&) { ListBag(this); }
+LiveLootBag::LiveLootBag(const LiveLootBag&) { LiveBags().Add(this); }
 
-LiveLootBag::~LiveLootBag() {
-  LiveLootBags& bags = LiveBags();
-  const std::lock_guard<std::mutex> lock(bags.mutex);
-  std::erase(bags.all, this);
-}
+LiveLootBag::~LiveLootBag() { LiveBags().Remove(this); }
 
 std::vector<LootDropTrigger*> LootDropTrigger::FindOnFloor() {
   engine::Runtime& runtime = engine::Runtime::Current();
-  {
-    LiveLootBags& bags = LiveBags();
-    const std::lock_guard<std::mutex> lock(bags.mutex);  // held so that no bag can end meanwhile
-    LootDropTrigger* found = nullptr;
-    int reached = 0;
-    for (const LiveLootBag* live : bags.all) {
+  LootDropTrigger* found = nullptr;
+  const int reached = LiveBags().With([&](const std::vector<const LiveLootBag*>& all) {
+    int count = 0;
+    for (const LiveLootBag* live : all) {
       auto* bag = static_cast<LootDropTrigger*>(const_cast<LiveLootBag*>(live));
       // A bag of another runtime is not reached by this one's search (its scene is not loaded here).
       if (bag->IsAlive() && runtime.ReachedBySearch(bag->sceneObject())) {
         found = bag;
-        if (++reached > 1) break;
+        if (++count > 1) break;
       }
     }
-    if (reached == 0) return {};
-    if (reached == 1) return {found};
-  }
+    return count;
+  });
+  if (reached == 0) return {};
+  if (reached == 1) return {found};
   // Two or more: the search's order.
   return runtime.FindAll<LootDropTrigger>(false);
 }
