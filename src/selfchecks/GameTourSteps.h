@@ -215,4 +215,22 @@ TourOutcome GemStoreNextPurchaseBonus(TourDriver& d);
 // shows, and the game quits once the upload has landed.
 TourOutcome ExitAfterTheUpload(TourDriver& d);
 
+// ---- The city's shop and its store offers (GameTourShop.cpp) ----
+// The driver's errands lead to the shopkeeper, whose talk opens the shop: no store offer below hero
+// level 3; the cheapest item the gold pays for is bought at its full price, and the shop remembers
+// the floor it was bought before. The inventory key closes the sheet.
+TourOutcome ShopInTheCity(TourDriver& d);
+// The city's gate, the floor below played to its end and the level-complete dialog's reward: the
+// hero, a level higher (3), in the city again.
+TourOutcome FloorBelowToItsEnd(TourDriver& d);
+// The shopkeeper again: online the shop presents the starter pack's dialog; its close leaves the
+// offer's button counting the time down, whose press opens the dialog again. Offline no offer.
+TourOutcome ShopStarterPackOffer(TourDriver& d);
+// The dialog's gem store button: the gem store with the starter pack picked out (offline the
+// inventory key closes the shop).
+TourOutcome GemStoreWithTheStarterPack(TourDriver& d);
+// Online its Buy: the store completes it, the pack's gold, gems and unique scroll are paid and its
+// card goes; the inventory key closes the sheet.
+TourOutcome StarterPackBought(TourDriver& d);
+
 }  // namespace game::tour
