@@ -1,5 +1,6 @@
 // The tour's steps for the city's shop and its store offers: the hero talks to the shopkeeper and
-// buys an item, plays the floor below to its end (a level higher), and back in the city the shop
+// buys an item, the running next purchase's bonus is spent through the shop's offer, the hero
+// plays the floor below to its end (a level higher), and back in the city the shop
 // presents the starter pack, whose dialog leads to the gem store with the pack picked out, where
 // it is bought.
 #include <cstdint>
@@ -33,6 +34,8 @@ namespace {
 const std::string kShop = "CharacterSheet/ShopTabContent";
 const std::string kStarterDialog = kShop + "/StarterPackDialog";
 const std::string kStarterButton = kShop + "/StarterPackButton";
+const std::string kBonusDialog = kShop + "/NextPurchaseBonusDialog";
+const std::string kBonusButton = kShop + "/NextPurchaseButton";
 const std::string kStore = "CharacterSheet/InAppTabContent";
 
 PlayerCharacter* ShopHero() {
@@ -80,9 +83,14 @@ TourOutcome ShopInTheCity(TourDriver& d) {
   PlayerEquipment* gear = hero ? hero->equipment.Get() : nullptr;
   if (!list || !gear) return std::string("the shop has no hero to sell to");
   if (list->Rows().empty()) return std::string("the shop lists no item");
-  // Below level 3 no store offer is presented, and no offer's button shows.
+  // Below level 3 no starter pack is presented; the bonus the gem store offered runs, and online its
+  // button shows (its first presentation was the store's).
   if (d.Shown(kStarterDialog) || d.Shown(kStarterButton))
     return "the shop offers the starter pack at hero level " + std::to_string(HeroLevel());
+  if (d.Shown(kBonusDialog)) return std::string("the shop presents the bonus the gem store presented");
+  if (d.Shown(kBonusButton) != CustomUtils::IsOnline())
+    return std::string(d.Shown(kBonusButton) ? "offline" : "online") + " the shop " +
+           (d.Shown(kBonusButton) ? "shows" : "does not show") + " the next purchase's button";
   UIItemShopSlot* row = CheapestRow(*list, gear->money);
   if (!row) return "the hero's " + std::to_string(gear->money) + " gold pays for no item of the shop";
   const auto item = row->item;
@@ -100,7 +108,26 @@ TourOutcome ShopInTheCity(TourDriver& d) {
   CustomUtils::LogImportantProgramPhase("Tour: bought " + item->ItemName() + " in the city's shop for " +
                                         std::to_string(money - gear->money) + " gold, at hero level " +
                                         std::to_string(HeroLevel()) + " before floor " + std::to_string(floor));
-  return CloseSheet(d, PlayerControls::ACTION_OPEN_INVENTORY, "the shop");
+  return std::nullopt;
+}
+
+TourOutcome ShopNextPurchaseBonus(TourDriver& d) {
+  if (!CustomUtils::IsOnline()) {
+    CustomUtils::LogImportantProgramPhase("Tour: offline, the shop offers no next purchase's bonus");
+    return CloseSheet(d, PlayerControls::ACTION_OPEN_INVENTORY, "the shop");
+  }
+  const std::string label = d.ShownText(kBonusButton + "/Text");
+  if (label == TomeLocalization::GetTranslationText("main__tabs__shop__button__next_purchase_bonus", {""}))
+    return "the next purchase's button reads \"" + label + "\"";
+  d.Press(kBonusButton);
+  if (!d.Until([&d] { return d.Shown(kBonusDialog + "/GemStoreButton"); })) return d.RanOut("the next purchase's dialog");
+  d.Press(kBonusDialog + "/GemStoreButton");
+  if (!d.Until([&d] { return d.Shown(kStore + "/Products/NextPurchaseBonus"); }))
+    return d.RanOut("the gem store from the next purchase's dialog");
+  if (d.Shown(kBonusDialog)) return std::string("the next purchase's dialog stayed open over the gem store");
+  CustomUtils::LogImportantProgramPhase("Tour: the shop's next purchase's button reads \"" + label +
+                                        "\", its dialog led to the gem store");
+  return GemPackWithTheBonusBought(d);
 }
 
 TourOutcome FloorBelowToItsEnd(TourDriver& d) {
