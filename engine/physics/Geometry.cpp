@@ -15,6 +15,13 @@ constexpr double kEntryTolerance = 1e-4;
 constexpr double kMoveIn = 1e-6;
 constexpr double kParallel = 1e-12;
 
+// Room the cheap first tests leave for rounding, relative to the sizes involved (and at least
+// this much absolutely): a box's axes come from single-precision turns and are unit only to about
+// 1e-7, so the exact tests' distances may differ from the ideal ones by that fraction. A first
+// test only skips work whose answer it knows; `tFirstTests` off (the unpruned queries) tries all.
+constexpr double kFirstTestSpare = 1e-5;
+thread_local bool tFirstTests = true;
+
 // ---- Closest points ----
 
 D3 ClosestOnSegment(D3 a, D3 b, D3 p) {
@@ -105,9 +112,24 @@ double SegmentBoxDistance(D3 p0, D3 p1, const Shape& box, D3& onSeg, D3& onBox) 
   };
   consider(p0, ClosestOnBox(box, p0));
   consider(p1, ClosestOnBox(box, p1));
+  const D3 segLo = MinD(p0, p1), segHi = MaxD(p0, p1);
+  const double size = 1 + std::fabs(p0.x) + std::fabs(p0.y) + std::fabs(p0.z) + std::fabs(box.a.x) +
+                      std::fabs(box.a.y) + std::fabs(box.a.z) + box.half.x + box.half.y + box.half.z;
   for (int i = 0; i < 12; ++i) {
     D3 e0, e1, cs, ce;
     BoxEdge(box, i, e0, e1);
+    if (tFirstTests) {
+      // An edge whose bounds lie farther from the segment's than the nearest pair so far offers
+      // no nearer pair.
+      const D3 lo = MinD(e0, e1), hi = MaxD(e0, e1);
+      double apart2 = 0;
+      for (int k = 0; k < 3; ++k) {
+        const double gap = std::max({0.0, lo[k] - segHi[k], segLo[k] - hi[k]});
+        apart2 += gap * gap;
+      }
+      const double reach = best + kFirstTestSpare * (size + best);
+      if (apart2 > reach * reach) continue;
+    }
     ClosestSegmentSegment(p0, p1, e0, e1, cs, ce);
     consider(cs, ce);
   }
@@ -363,10 +385,6 @@ void SegmentEnds(const Shape& s, D3& p0, D3& p1) {
   p1 = s.kind == CoreKind::Segment ? s.b : s.a;
 }
 
-// Room the first tests below leave for rounding, relative to the sizes involved (and at least
-// this much absolutely): a box's axes come from single-precision turns and are unit only to about
-// 1e-7, so the exact tests' distances may differ from the ideal ones by that fraction.
-constexpr double kFirstTestSpare = 1e-5;
 
 // Whether one of the box's own axes keeps the core of `s` (a point or a segment) clear of the box
 // by more than `clearance`, with room to spare: then the exact tests find them farther apart than
@@ -398,6 +416,28 @@ bool RayNearSweptBox(D3 d, double maxT, const Shape& box, D3 a0, D3 a1, double r
                box.half.y + std::fabs(Dot(along, box.axis[1])) * 0.5 + spare,
                box.half.z + std::fabs(Dot(along, box.axis[2])) * 0.5 + spare};
   return RayNearBox(D3{}, d, held, r, maxT);
+}
+
+// Whether the ray from the origin along d may enter a piece held in the world box lo..hi (grown by
+// room to spare) before `limit`: when not, the piece cannot offer a nearer entry and need not be tried.
+bool RayMayEnterBefore(D3 d, D3 lo, D3 hi, double limit) {
+  const double spare =
+      kFirstTestSpare * (1 + limit + std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(lo.z), std::fabs(hi.x),
+                                               std::fabs(hi.y), std::fabs(hi.z)}));
+  double t0 = -kInf, t1 = limit + spare;
+  for (int i = 0; i < 3; ++i) {
+    const double l = lo[i] - spare, h = hi[i] + spare, di = d[i];
+    if (std::fabs(di) < kParallel) {
+      if (l > 0 || h < 0) return false;
+      continue;
+    }
+    double a = l / di, b = h / di;
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    if (t0 > t1 || t1 < -kEntryTolerance - spare) return false;
+  }
+  return true;
 }
 
 // The first entry of the ray from the origin along d into (t - s) grown by the radii.
@@ -433,13 +473,23 @@ Entry FirstEntry(const Shape& s, D3 d, double maxT, const Shape& t, bool firstTe
       if (seg) {
         moved.a = t.a - a1;
         RayRoundedBox(zero, d, moved, R, maxT, best, 0);
+        const D3 grow{R, R, R};
         for (int i = 0; i < 8; ++i) {
           D3 v = t.BoxCorner(i);
-          RayCapsule(zero, d, v - a0, v - a1, R, maxT, best, 0);
+          const D3 p = v - a0, q = v - a1;
+          if (firstTests && !RayMayEnterBefore(d, MinD(p, q) - grow, MaxD(p, q) + grow, std::min(maxT, best.t)))
+            continue;
+          RayCapsule(zero, d, p, q, R, maxT, best, 0);
         }
         for (int i = 0; i < 12; ++i) {
           D3 e0, e1;
           BoxEdge(t, i, e0, e1);
+          if (firstTests) {
+            const D3 p = e0 - a0, q = e1 - a0, u = e0 - a1, v = e1 - a1;
+            if (!RayMayEnterBefore(d, MinD(MinD(p, q), MinD(u, v)) - grow, MaxD(MaxD(p, q), MaxD(u, v)) + grow,
+                                   std::min(maxT, best.t)))
+              continue;
+          }
           RayPrism(zero, d, e0 - a0, e1 - e0, a0 - a1, R, maxT, best, 0);
         }
       }
@@ -928,10 +978,31 @@ bool SweepExact(const Shape& s, D3 d, double maxDistance, const Shape& t, SweepH
 
 namespace unpruned {
 
-bool Overlaps(const Shape& s, const Shape& t) { return OverlapsWith(s, t, false); }
+namespace {
+
+// The first tests off for the scope of one query (on this thread).
+struct NoFirstTests {
+  NoFirstTests() { tFirstTests = false; }
+  ~NoFirstTests() { tFirstTests = true; }
+  NoFirstTests(const NoFirstTests&) = delete;
+  NoFirstTests& operator=(const NoFirstTests&) = delete;
+};
+
+}  // namespace
+
+bool Overlaps(const Shape& s, const Shape& t) {
+  const NoFirstTests off;
+  return OverlapsWith(s, t, false);
+}
 
 bool SweepExact(const Shape& s, D3 d, double maxDistance, const Shape& t, SweepHit& hit) {
+  const NoFirstTests off;
   return SweepExactWith(s, d, maxDistance, t, hit, false);
+}
+
+double Gap(const Shape& s, const Shape& t) {
+  const NoFirstTests off;
+  return geom::Gap(s, t);
 }
 
 }  // namespace unpruned

@@ -8,5 +8,6 @@ namespace engine::geom::unpruned {
 
 bool Overlaps(const Shape& s, const Shape& t);
 bool SweepExact(const Shape& s, D3 d, double maxDistance, const Shape& t, SweepHit& hit);
+double Gap(const Shape& s, const Shape& t);
 
 }  // namespace engine::geom::unpruned

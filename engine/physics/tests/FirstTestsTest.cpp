@@ -95,6 +95,7 @@ TEST(NarrowPhaseFirstTests, AnswerAsEveryPieceTriedDoes) {
         } else {
           ++misses;
         }
+        ASSERT_TRUE(Same(geom::Gap(s, t), geom::unpruned::Gap(s, t))) << c.name << " case " << i;
         const bool o = geom::Overlaps(s, t);
         ASSERT_EQ(o, geom::unpruned::Overlaps(s, t)) << c.name << " case " << i;
         ++(o ? overlaps : apart);
