@@ -14,11 +14,11 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
+#include "foundation/SweepRegion.h"
 #include "player/PlayerController.h"
 #include "schemeeight/EnemySchemeEightSteps.h"
 #include "schemeeight/SchemeEightCharge.h"
 #include "schemeeight/SchemeEightMovementResolver.h"
-#include "schemeeight/SchemeEightSweepRegion.h"
 #include "types/CustomConstants.h"
 
 namespace game {
@@ -80,10 +80,10 @@ bool ShapeOf(const engine::Collider* body, engine::Vec3 pivot, engine::Quat turn
 // The bounds of the shape's cast from c0 by delta and of its overlap at the end.
 engine::geom::Aabb SweptBounds(const BodyShape& shape, engine::Vec3 c0, engine::Vec3 up, engine::Vec3 delta) {
   using engine::geom::D3;
-  if (shape.capsule) return SchemeEightSweepRegion::SweptCapsule(D3(c0 + up), D3(c0 - up), shape.radius, D3(delta));
+  if (shape.capsule) return SweepRegion::SweptCapsule(D3(c0 + up), D3(c0 - up), shape.radius, D3(delta));
   D3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   for (D3& axis : axes) axis = engine::geom::Unit(D3(shape.orientation * axis.ToVec3()));
-  return SchemeEightSweepRegion::SweptBox(D3(c0), axes, D3(shape.halfExtents), D3(delta));
+  return SweepRegion::SweptBox(D3(c0), axes, D3(shape.halfExtents), D3(delta));
 }
 
 // Penetrated at the start of a sweep: the engine reports distance 0 and no point.
@@ -98,7 +98,7 @@ bool EnemySchemeEightStepSafety::IsSchemeEightStepSegmentClear(engine::Vec3 from
                                                                std::optional<engine::Quat> plannedRotation,
                                                                const engine::Collider* onlyObstacle,
                                                                const engine::Collider* ignoreObstacle,
-                                                               SchemeEightSweepRegion* region) {
+                                                               SweepRegion* region) {
   const engine::Collider* body = ai_->GetActiveCharacterCollider();
   if (!body) return false;
   if (synchronizeTransforms) engine::Physics::SyncTransforms();
@@ -118,7 +118,7 @@ bool EnemySchemeEightStepSafety::IsSchemeEightBodySegmentClear(const engine::Col
                                                                std::optional<engine::Quat> plannedRotation,
                                                                const engine::Collider* onlyObstacle,
                                                                const engine::Collider* ignoreObstacle,
-                                                               SchemeEightSweepRegion* region) {
+                                                               SweepRegion* region) {
   if (!body) return false;
   const engine::Vec3 delta{to.x - from.x, 0.0f, to.z - from.z};
   const float length = delta.Magnitude();

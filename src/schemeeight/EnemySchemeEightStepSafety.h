@@ -17,7 +17,7 @@ namespace game {
 class CustomController;
 class EnemyAIController;
 class EnemyCharacter;
-class SchemeEightSweepRegion;
+class SweepRegion;
 
 class EnemySchemeEightStepSafety {
  public:
@@ -29,10 +29,10 @@ class EnemySchemeEightStepSafety {
   // same answers).
   bool IsSchemeEightStepSegmentClear(engine::Vec3 from, engine::Vec3 to, bool synchronizeTransforms,
                                      std::optional<engine::Quat> plannedRotation, const engine::Collider* onlyObstacle,
-                                     const engine::Collider* ignoreObstacle, SchemeEightSweepRegion* region = nullptr);
+                                     const engine::Collider* ignoreObstacle, SweepRegion* region = nullptr);
   bool IsSchemeEightBodySegmentClear(const engine::Collider* body, engine::Vec3 from, engine::Vec3 to,
                                      std::optional<engine::Quat> plannedRotation, const engine::Collider* onlyObstacle,
-                                     const engine::Collider* ignoreObstacle, SchemeEightSweepRegion* region = nullptr);
+                                     const engine::Collider* ignoreObstacle, SweepRegion* region = nullptr);
   static float GetSchemeEightLargestBodyRadius(const CustomController* body);
   bool CanBypassStandingEnemies() const;
   EnemyCharacter* GetPassableStandingEnemy(const Cell* cell) const;

@@ -12,9 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
+#include "foundation/SweepRegion.h"
 #include "platform/scheduler/Scheduler.h"
 #include "schemeeight/EnemySchemeEightStepSafety.h"
-#include "schemeeight/SchemeEightSweepRegion.h"
 
 namespace game::test {
 namespace {
@@ -584,7 +584,7 @@ TEST(EnemyStepsSchemeEight, EdgeSweepsThroughTheListedRegionAnswerAsTheCastsDo) 
   EnemyCharacter& orc = level.Stepper("orc", level.At(2, 4));
   EnemyCharacter& troll = level.Stepper("troll", level.At(4, 6), 45.0f, 1.6f);
   EnemyAIController& ai = level.Settle(goblin);
-  SchemeEightSweepRegion region;
+  SweepRegion region;
   constexpr int kDx[8] = {-1, 1, 0, 0, -1, -1, 1, 1}, kDy[8] = {0, 0, -1, 1, -1, 1, -1, 1};
   constexpr Orientation kWays[8] = {Orientation::NORTH,     Orientation::SOUTH,     Orientation::WEST,
                                     Orientation::EAST,      Orientation::NORTHWEST, Orientation::NORTHEAST,
@@ -644,7 +644,7 @@ TEST(EnemyStepsSchemeEight, TheListedRegionVouchesOnlyForBoxesInsideItAndClearOf
   EnemyCharacter& orc = level.Stepper("orc", level.At(2, 4));
   level.Settle(goblin);
   const int mask = CustomUtils::GetCharacterMask();
-  SchemeEightSweepRegion region;
+  SweepRegion region;
   auto around = [](engine::Vec3 p, double half) {
     const engine::geom::D3 c(p), h{half, half, half};
     return engine::geom::Aabb{c - h, c + h};

@@ -1,4 +1,4 @@
-#include "schemeeight/SchemeEightSweepRegion.h"
+#include "foundation/SweepRegion.h"
 
 #include <cmath>
 #include <limits>
@@ -28,7 +28,7 @@ bool Finite(D3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfi
 
 // The box's bounds along its way, grown by the margin (plain compares: every input is finite).
 Aabb Swept(D3 lo, D3 hi, D3 move) {
-  const D3 grow{SchemeEightSweepRegion::kMargin, SchemeEightSweepRegion::kMargin, SchemeEightSweepRegion::kMargin};
+  const D3 grow{SweepRegion::kMargin, SweepRegion::kMargin, SweepRegion::kMargin};
   const Aabb start{lo - grow, hi + grow};
   return {engine::geom::MinFinite(start.lo, start.lo + move), engine::geom::MaxFinite(start.hi, start.hi + move)};
 }
@@ -39,14 +39,14 @@ constexpr Aabb kNowhere{{kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}};
 
 }  // namespace
 
-Aabb SchemeEightSweepRegion::SweptCapsule(D3 a, D3 b, double radius, D3 move) {
+Aabb SweepRegion::SweptCapsule(D3 a, D3 b, double radius, D3 move) {
   const double r = std::fabs(radius);
   if (!Finite(a) || !Finite(b) || !Finite(move) || !std::isfinite(r)) return kNowhere;
   const D3 reach{r, r, r};
   return Swept(engine::geom::MinFinite(a, b) - reach, engine::geom::MaxFinite(a, b) + reach, move);
 }
 
-Aabb SchemeEightSweepRegion::SweptBox(D3 centre, const D3 (&axes)[3], D3 half, D3 move) {
+Aabb SweepRegion::SweptBox(D3 centre, const D3 (&axes)[3], D3 half, D3 move) {
   if (!Finite(centre) || !Finite(half) || !Finite(move) || !Finite(axes[0]) || !Finite(axes[1]) || !Finite(axes[2]))
     return kNowhere;
   D3 extent{};
@@ -57,7 +57,7 @@ Aabb SchemeEightSweepRegion::SweptBox(D3 centre, const D3 (&axes)[3], D3 half, D
   return Swept(centre - extent, centre + extent, move);
 }
 
-bool SchemeEightSweepRegion::SurelyEmpty(const Aabb& box, int mask, const engine::Transform& owner) {
+bool SweepRegion::SurelyEmpty(const Aabb& box, int mask, const engine::Transform& owner) {
   if (!Finite(box)) return false;
   engine::PhysicsWorld& world = engine::Physics::World();
   world.SyncTransforms();
@@ -69,7 +69,7 @@ bool SchemeEightSweepRegion::SurelyEmpty(const Aabb& box, int mask, const engine
   return true;
 }
 
-void SchemeEightSweepRegion::List(const Aabb& around, int mask, const engine::Transform& owner) {
+void SweepRegion::List(const Aabb& around, int mask, const engine::Transform& owner) {
   engine::PhysicsWorld& world = engine::Physics::World();
   const D3 centre = around.Center();
   const D3 half{kHalfWidth, kHalfHeight, kHalfWidth};

@@ -17,7 +17,7 @@ class Transform;
 
 namespace game {
 
-class SchemeEightSweepRegion {
+class SweepRegion {
  public:
   // Half the side of the listed square about the first box asked after a change: a search's
   // hundred cells around its start (cells of 2) with a diagonal step's sweep beyond them.
