@@ -161,9 +161,12 @@ TEST(GemStoreScreen, EveryCardReadsItsTitleDescriptionAndBuyLabelInEachLanguage)
 // An owner of "No Ads" reads it as owned, with no Buy; the free-gems card offers all its gems of
 // the day at once, without a video.
 TEST(GemStoreScreen, AnOwnerOfNoAdsReadsItOwnedAndTheFreeGemsWithoutAVideo) {
-  platform::StoreClient::StandIn().SetOwned("No Ads", true);
   GemStore s;
   LoadPhrases(s.rt, "English");
+  s.Store().SetOwned("No Ads", true);
+  s.purchases.RestorePurchasesOnIOS();
+  s.Frames(1);
+  ASSERT_TRUE(s.purchases.IsNoAdsOwned());
   s.OpenTab();
   CustomProduct& noAds = *s.Card("NoAds").GetComponent<CustomProduct>();
   EXPECT_NE(noAds.price->text.find("Owned"), std::string::npos) << noAds.price->text;
