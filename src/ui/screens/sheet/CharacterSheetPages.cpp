@@ -760,6 +760,13 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
                           {"StoreTest/Controls/BuyGemsButton", {220, 10, 200, 70}},
                           {"StoreTest/Controls/RefreshButton", {440, 10, 200, 70}},
                           {"StoreTest/Controls/Catalogue", {660, 0, 260, 90}}});
+  // The list is held at its box by its anchors, so that the panel's scroll back to the start
+  // (its offsets' left and top to 0) leaves it there.
+  engine::ui::RectTransform& listRect = layout::RectOf(list);
+  const engine::Vec2 pageSize = layout::SizeOf(page);
+  listRect.anchorMin = {20.0f / pageSize.x, 1.0f - 660.0f / pageSize.y};
+  listRect.anchorMax = {850.0f / pageSize.x, 1.0f - 20.0f / pageSize.y};
+  listRect.offsetMin = listRect.offsetMax = {0, 0};
   int index = 0;
   for (engine::Transform* card : list.transform().children()) {
     const float x = static_cast<float>(index % 4) * 210.0f, y = static_cast<float>(index / 4) * 215.0f;

@@ -204,18 +204,28 @@ TEST(GemStoreScreen, TheTabHoldsACardPerProductOnItsPageBesideTheBuyButton) {
   // Every card, the buy button and the restore button lie on the sheet's page, none over another.
   const engine::Rect page = rectOf(s.Page());
   std::vector<std::pair<std::string, engine::Rect>> controls;
-  for (engine::Transform* card : list->transform().children())
-    controls.emplace_back(card->sceneObject().GetName(), rectOf(card->sceneObject()));
-  controls.emplace_back("BuyButton", rectOf(s.panel->selectedProductButton->sceneObject()));
-  controls.emplace_back("RestoreButton", rectOf(*layout::FindPath(s.Page(), "Restore/RestoreButton")));
-  for (std::size_t i = 0; i < controls.size(); ++i) {
-    EXPECT_GT(controls[i].second.width, 1.0f) << controls[i].first;
-    EXPECT_TRUE(inside(controls[i].second, page)) << controls[i].first;
-    for (std::size_t j = i + 1; j < controls.size(); ++j)
-      EXPECT_FALSE(overlap(controls[i].second, controls[j].second)) << controls[i].first << " and " << controls[j].first;
-  }
-  // The tab opens with nothing selected: no buy button yet.
+  const auto apart = [&] {
+    controls.clear();
+    for (engine::Transform* card : list->transform().children())
+      controls.emplace_back(card->sceneObject().GetName(), rectOf(card->sceneObject()));
+    controls.emplace_back("BuyButton", rectOf(s.panel->selectedProductButton->sceneObject()));
+    controls.emplace_back("RestoreButton", rectOf(*layout::FindPath(s.Page(), "Restore/RestoreButton")));
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      EXPECT_GT(controls[i].second.width, 1.0f) << controls[i].first;
+      EXPECT_TRUE(inside(controls[i].second, page)) << controls[i].first;
+      for (std::size_t j = i + 1; j < controls.size(); ++j)
+        EXPECT_FALSE(overlap(controls[i].second, controls[j].second))
+            << controls[i].first << " and " << controls[j].first;
+    }
+  };
+  apart();
+  // The tab opens with nothing selected: no buy button yet; the list scrolled back to its start
+  // stays where it was laid out.
   s.OpenTab();
+  {
+    SCOPED_TRACE("opened");
+    apart();
+  }
   ASSERT_TRUE(s.tabs->IsCharacterSheetShown());
   EXPECT_TRUE(s.Page().activeInHierarchy());
   EXPECT_FALSE(s.panel->selectedProductButton->sceneObject().activeSelf());
