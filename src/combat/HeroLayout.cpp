@@ -52,16 +52,33 @@ engine::ParticleSystem& AddLevelUpEffect(engine::SceneObject& hero) {
   return effect;
 }
 
-// One projectile held in the hand, which the release copies: a solid shaft and a trigger tip that
-// finds what it strikes. In the hand both volumes and the projectile sleep, or the hero's own hit
-// box and the walls beside it would end the shot there; the release wakes them on the copy.
+// The volumes of a projectile held in the hand: its solid shaft, and the trigger that finds what
+// it strikes, with the trigger's centre.
+struct InHandShape {
+  engine::Vec3 shaft, tip, tipCentre;
+};
+
+// An arrow leaves the hand turned the hero's way: its tip leads along its shaft.
+constexpr InHandShape kArrowShape{{0.1f, 0.1f, 0.8f}, {0.2f, 0.2f, 0.2f}, {0.0f, 0.0f, 0.4f}};
+
+// A wand bolt leaves the hand unturned, whichever way the hero faces, and stretched twice in
+// height and depth: both volumes are centred and twice as wide as deep, so that the bolt flies as
+// a cube that strikes alike in every direction, its trigger reaching past its solid box on every
+// side. A trigger ahead of the bolt only when it flies one way would pass beside the character
+// it was shot at, and the solid box would stop the bolt there unharmed.
+constexpr InHandShape kBoltShape{{0.2f, 0.1f, 0.1f}, {0.4f, 0.2f, 0.2f}, {0.0f, 0.0f, 0.0f}};
+
+// One projectile held in the hand, which the release copies. In the hand both volumes and the
+// projectile sleep, or the hero's own hit box and the walls beside it would end the shot there;
+// the release wakes them on the copy.
 template <class Projectile>
-engine::Ref<engine::SceneObject> AddProjectileInHand(engine::SceneObject& object, const char* name) {
+engine::Ref<engine::SceneObject> AddProjectileInHand(engine::SceneObject& object, const char* name,
+                                                     const InHandShape& shape = kArrowShape) {
   engine::SceneObject& inHand = engine::Runtime::Current().CreateObject(name);
   inHand.transform().SetParent(&object.transform(), false);
   inHand.transform().SetLocalPosition({0.0f, 1.0f, 0.6f});
-  inHand.AddComponent<engine::BoxCollider>(engine::Vec3{0.1f, 0.1f, 0.8f}).SetEnabled(false);
-  auto& tip = inHand.AddComponent<engine::BoxCollider>(engine::Vec3{0.2f, 0.2f, 0.2f}, engine::Vec3{0.0f, 0.0f, 0.4f});
+  inHand.AddComponent<engine::BoxCollider>(shape.shaft).SetEnabled(false);
+  auto& tip = inHand.AddComponent<engine::BoxCollider>(shape.tip, shape.tipCentre);
   tip.SetIsTrigger(true);
   tip.SetEnabled(false);
   inHand.template AddComponent<Projectile>().SetEnabled(false);
@@ -72,11 +89,12 @@ engine::Ref<engine::SceneObject> AddProjectileInHand(engine::SceneObject& object
 // The class's ranged weapon: the shot action its clips call, the plain projectile it copies from
 // the hand at the release, and the basic ranged attack the shot carries. The clip set plays the
 // weapon's own draw from `startTrigger`.
-template <class Action, class Projectile>
-Action& AddRangedWeapon(engine::SceneObject& object, PlayerCharacter& hero, const char* startTrigger) {
+template <class Action>
+Action& AddRangedWeapon(engine::SceneObject& object, PlayerCharacter& hero, const char* startTrigger,
+                        engine::Ref<engine::SceneObject> inHand) {
   Action& action = object.template AddComponent<Action>();
   action.player = engine::Ref<PlayerCharacter>(&hero);
-  action.basicArrow = AddProjectileInHand<Projectile>(object, "ProjectileInHand");
+  action.basicArrow = inHand;
   PlayerController* controller = hero.Controller();
   controller->hasRangedAttack = true;
   auto attack = std::make_shared<CustomAttack>();
@@ -177,9 +195,10 @@ PlayerCharacter& AddClassHero(engine::SceneObject& object, CharacterClass cls) {
   hero.stats = engine::Ref<CharacterStats>(&stats);
   stats.levelUpEffect = &AddLevelUpEffect(object);
   if constexpr (std::is_same_v<Controller, MageController>)
-    AddRangedWeapon<ShootWandAction, WandProjectile>(object, hero, "WandAttack1");
+    AddRangedWeapon<ShootWandAction>(object, hero, "WandAttack1", AddWandBoltInHand(object));
   else if constexpr (std::is_same_v<Controller, RangerController>) {
-    AddSkillArrows(AddRangedWeapon<ShootBowAction, ArrowProjectile>(object, hero, "RangedAttack1"));
+    AddSkillArrows(AddRangedWeapon<ShootBowAction>(
+        object, hero, "RangedAttack1", AddProjectileInHand<ArrowProjectile>(object, "ProjectileInHand")));
     AddWerewolfForm(hero);
   }
   return hero;
@@ -210,6 +229,10 @@ engine::SceneObject& AddCameraRig(PlayerCharacter& hero) {
 
 
 }  // namespace
+
+engine::Ref<engine::SceneObject> AddWandBoltInHand(engine::SceneObject& hero) {
+  return AddProjectileInHand<WandProjectile>(hero, "ProjectileInHand", kBoltShape);
+}
 
 PlayerCharacter& AddHero(CharacterClass characterClass) {
   engine::SceneObject& object = engine::Runtime::Current().CreateObject("Player");

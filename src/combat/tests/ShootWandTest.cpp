@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include "characters/CharacterBodyParts.h"
 #include "combat/AttackUtils.h"
+#include "combat/HeroLayout.h"
 #include "combat/MageCharacter.h"
 #include "combat/MageSkills.h"
 #include "combat/ShootWandAction.h"
@@ -117,6 +121,41 @@ TEST_F(WandTest, ABoltReleasedBeforeAFrameWithoutAPhysicsStepFliesToItsTarget) {
   level.FramesUntil([&] { return !enemy.received.empty(); }, 60);
   EXPECT_EQ(enemy.received.size(), 1u);
 }
+
+// The game's own bolt, shot under the grid scheme at a goblin on the next cell that carries the
+// game's solid hit box, in each of the four ways the hero can face. The bolt leaves the hand
+// unturned: a trigger that led it only northwards passed beside a goblin to the east or the west,
+// and the solid box stopped the bolt against the hit box without a hit.
+struct AdjacentCell {
+  const char* way;
+  float yaw;
+};
+void PrintTo(const AdjacentCell& cell, std::ostream* os) { *os << cell.way; }
+
+class WandAtAnAdjacentEnemy : public WandTest, public testing::WithParamInterface<AdjacentCell> {};
+
+TEST_P(WandAtAnAdjacentEnemy, TheBoltStrikesTheEnemyTheHeroFaces) {
+  const engine::Vec3 at{8, 0, 6};
+  const engine::Quat facing = engine::Quat::Euler(0, GetParam().yaw, 0);
+  level.hero->transform().SetPosition(at);
+  level.hero->transform().SetRotation(facing);
+  wand.basicArrow = AddWandBoltInHand(level.hero->sceneObject());
+  ShotTarget& enemy = level.AddTarget<ShotTarget>("Goblin", at + facing * engine::Vec3::forward() * 2.0f, 0.0f,
+                                                  false);
+  CharacterBodyParts::Add(enemy.sceneObject());
+  CharacterBodyParts::Link(*enemy.controller);
+  level.Frames(1);
+  level.UseAttack(Skill::BASIC_ATTACK);
+  wand.StartShootWand();
+  WandShootIfCharged();
+  level.FramesUntil([&] { return !enemy.received.empty(); }, 60);
+  EXPECT_EQ(enemy.received.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(FourWays, WandAtAnAdjacentEnemy,
+                         testing::Values(AdjacentCell{"North", 0.0f}, AdjacentCell{"East", 90.0f},
+                                         AdjacentCell{"South", 180.0f}, AdjacentCell{"West", 270.0f}),
+                         [](const testing::TestParamInfo<AdjacentCell>& info) { return std::string(info.param.way); });
 
 // ---- The bolt itself ----
 
