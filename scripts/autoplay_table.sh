@@ -26,7 +26,7 @@ done | xargs -P "$jobs" -n 2 sh -c '
     --assets "$scratch/game/assets" --headless --seed "$seed" --new-character Hero --class "$class" --autoplay --floors 99 \
     --data-dir "$scratch/data-$seed-$class" >"$runs/out-$seed-$class" 2>"$runs/err-$seed-$class"
   rm -rf "$scratch/data-$seed-$class"
-' "$game" "$scratch"
+' "$frozen_game" "$scratch" "$runs"
 
 # One cell: the run's outcome, the level it ended on when it did not complete the act, and its
 # quests and deaths.
