@@ -216,9 +216,9 @@ struct Run {
     if (!options.screenshotDir.empty()) {
       std::error_code ec;
       std::filesystem::create_directories(options.screenshotDir, ec);
-      engine::draw::FrameDrawer::Current().Enable();
+      // Only the screens reached are drawn, as they are then: the frames between them (a floor
+      // played to its end) are not looked at.
       picture = [this, &pictured](int number, const char* screen) {
-        // The screen as it is now, drawn again: the step may have pressed after the last frame.
         engine::draw::FrameDrawer::Current().DrawNow();
         pictured = WriteScreenshot(ScreenshotName(number, screen)) && pictured;
       };

@@ -24,8 +24,9 @@ constexpr int kAutoplayFrameLimit = 144 * 600;
 // One level of a longer run may take twice that: the act's last floors are large.
 constexpr int kAutoplayLevelFrameLimit = 2 * kAutoplayFrameLimit;
 
-// Frames the tour may take when --frames does not bound it: ten minutes of play.
-constexpr int kTourFrameLimit = 60 * 600;
+// Frames the tour may take when --frames does not bound it: ten minutes of play for the screens, and
+// a floor's play at the autoplay's bound for the floor below the city played to its end.
+constexpr int kTourFrameLimit = 60 * 600 + kAutoplayFrameLimit;
 
 struct RunIo {
   std::ostream& out;  // results

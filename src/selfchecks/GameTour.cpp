@@ -166,6 +166,14 @@ const std::vector<TourStep>& TourSteps() {
       {"city from the pause menu", tour::CityFromThePauseMenu},
       {"gem store restore from the pause menu", tour::GemStoreRestore},
       {"gem store next purchase's bonus", tour::GemStoreNextPurchaseBonus},
+      // The city's shop: an item bought and the running bonus spent through the shop's offer, the floor
+      // below played to its end, and the shop's starter pack.
+      {"shop in the city", tour::ShopInTheCity},
+      {"shop's next purchase's bonus", tour::ShopNextPurchaseBonus},
+      {"floor below the city played to its end", tour::FloorBelowToItsEnd},
+      {"shop's starter pack offer", tour::ShopStarterPackOffer},
+      {"gem store with the starter pack", tour::GemStoreWithTheStarterPack},
+      {"starter pack bought", tour::StarterPackBought},
       {"exit waiting for the cloud upload", tour::ExitAfterTheUpload},
   };
   return steps;

@@ -181,7 +181,7 @@ TourOutcome GemStoreRestore(TourDriver& d) {
 
 // Online, once a gem pack was bought and the wallet holds 300 gems or fewer, the gem store offers
 // the next purchase's bonus when it opens: gold bought for gems down to that, the store opened again
-// from the pause menu, the offer's dialog closed, and a 1200 gems pack bought pays half as much again.
+// from the pause menu, the offer's dialog closed, and the sheet closed with the bonus running.
 TourOutcome GemStoreNextPurchaseBonus(TourDriver& d) {
   if (TourOutcome failed = GemStoreFromThePauseMenu(d)) return failed;
   if (!CustomUtils::IsOnline()) {
@@ -202,6 +202,12 @@ TourOutcome GemStoreNextPurchaseBonus(TourDriver& d) {
   if (!d.Shown(offer)) return std::string("the gem store offers no next purchase's bonus");
   d.Press(offer + "/CloseButton");
   if (!d.Until([&d, &offer] { return !d.Shown(offer); })) return d.RanOut("the bonus offer's close");
+  if (!d.Shown(kStore + "/Products/NextPurchaseBonus")) return std::string("the gem store shows no bonus card");
+  // The bonus runs: the city's shop offers it too, and leads back here to spend it.
+  return CloseSheet(d, PlayerControls::ACTION_OPEN_INVENTORY, "the gem store");
+}
+
+TourOutcome GemPackWithTheBonusBought(TourDriver& d) {
   if (!d.Shown(kStore + "/Products/NextPurchaseBonus")) return std::string("the gem store shows no bonus card");
   const std::int64_t before = InAppPurchaseManager::GetCurrentGemCount();
   const std::int64_t paid = 1200 + 1200 * RPGConst::NEXT_PURCHASE_BONUS_GEM_PERCENTAGE / 100;

@@ -208,11 +208,34 @@ TourOutcome CityFromThePauseMenu(TourDriver& d);
 // closes the sheet.
 TourOutcome GemStoreRestore(TourDriver& d);
 // Online, after a gem pack bought: gold for gems until the wallet holds 300 or fewer, the gem store
-// opened again offers the next purchase's bonus, and a 1200 gems pack bought with it pays half as
-// much again; offline nothing is offered.
+// opened again offers the next purchase's bonus, whose dialog is closed, and the sheet with it;
+// offline nothing is offered.
 TourOutcome GemStoreNextPurchaseBonus(TourDriver& d);
+// In the open gem store, with the bonus running: a 1200 gems pack bought pays half as much again.
+TourOutcome GemPackWithTheBonusBought(TourDriver& d);
 // The pause menu's exit and its question's Confirm: while the exit's cloud upload runs its notice
 // shows, and the game quits once the upload has landed.
 TourOutcome ExitAfterTheUpload(TourDriver& d);
+
+// ---- The city's shop and its store offers (GameTourShop.cpp) ----
+// The driver's errands lead to the shopkeeper, whose talk opens the shop: no starter pack below hero
+// level 3, online the running next purchase's bonus's button; the cheapest item the gold pays for
+// is bought at its full price, and the shop remembers the floor it was bought before.
+TourOutcome ShopInTheCity(TourDriver& d);
+// Online the shop's next purchase's button opens its dialog, whose gem store button leads to the
+// gem store, where a 1200 gems pack bought pays the bonus. The inventory key closes the sheet.
+TourOutcome ShopNextPurchaseBonus(TourDriver& d);
+// The city's gate, the floor below played to its end and the level-complete dialog's reward: the
+// hero, a level higher (3), in the city again.
+TourOutcome FloorBelowToItsEnd(TourDriver& d);
+// The shopkeeper again: online the shop presents the starter pack's dialog; its close leaves the
+// offer's button counting the time down, whose press opens the dialog again. Offline no offer.
+TourOutcome ShopStarterPackOffer(TourDriver& d);
+// The dialog's gem store button: the gem store with the starter pack picked out (offline the
+// inventory key closes the shop).
+TourOutcome GemStoreWithTheStarterPack(TourDriver& d);
+// Online its Buy: the store completes it, the pack's gold, gems and unique scroll are paid and its
+// card goes; the inventory key closes the sheet.
+TourOutcome StarterPackBought(TourDriver& d);
 
 }  // namespace game::tour

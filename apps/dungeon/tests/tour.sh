@@ -31,6 +31,14 @@ grep -q 'Tour: offline, no booster offered on the loading screen' "$scratch/err"
 grep -q 'Tour: the store restores by itself on this platform' "$scratch/err" || fail "Android's gem store offered a restore"
 grep -q "Tour: offline, the gem store offers no next purchase's bonus" "$scratch/err" || fail "offline a bonus was offered"
 grep -q 'Tour: no upload to wait for, the game quits' "$scratch/err" || fail "offline the exit did not quit at once"
+# The city's shop sells for gold offline too, and the floor below played to its end raises the hero
+# to level 3; offline the shop presents no store offer.
+grep -q "PHASE: Tour: bought .* in the city's shop for [0-9]* gold, at hero level 2 before floor [0-9]*" "$scratch/err" ||
+  fail "offline the city's shop sold nothing"
+grep -q 'PHASE: Tour: the floor below the city played to its end, the hero went from level 2 to [3-9]' "$scratch/err" ||
+  fail "offline the floor below the city was not played to a higher level"
+grep -q "Tour: offline, the shop offers no next purchase's bonus" "$scratch/err" || fail "offline the shop offered the bonus"
+grep -q 'Tour: offline, the shop offers no starter pack' "$scratch/err" || fail "offline the shop offered the starter pack"
 # The enemy power slider moved one level by the stick, and the dialog's confirm changed it.
 grep -q 'PHASE: Enemy power level changed from 2 to 3: [0-9]* enemies follow' "$scratch/err" ||
   fail "the enemy power dialog did not change the level"
@@ -82,6 +90,20 @@ grep -q 'PHASE: Product_1200_Gems was purchased. The user should be granted it n
   "$scratch/err" || fail "the 1200 gems pack was not bought with the next purchase's bonus"
 grep -q "Tour: the 1200 gems pack with the next purchase's bonus paid 1800 gems" "$scratch/err" ||
   fail "the next purchase's bonus was not paid"
+# The bonus the gem store offered is spent through the shop's offer; an item bought there before the
+# floor below, and a level 3 hero back from it, make the shop present the starter pack, which the gem
+# store then sells.
+grep -q "PHASE: Tour: the shop's next purchase's button reads \".*[0-9]s left\", its dialog led to the gem store" \
+  "$scratch/err" || fail "the shop's next purchase's offer did not lead to the gem store"
+grep -q 'Starter Pack - first item bought on floor: ' "$scratch/err" || fail "the shop's purchase was not remembered"
+grep -q 'Showing Starter Pack, all conditions met.' "$scratch/err" || fail "the shop did not present the starter pack"
+grep -q 'PHASE: Tour: the shop offers the starter pack, its button reads "Starter pack: .*[0-9]s left"' "$scratch/err" ||
+  fail "the shop's starter pack button did not count its time down"
+grep -q "PHASE: Tour: the starter pack's dialog opened the gem store with the pack picked out" "$scratch/err" ||
+  fail "the starter pack's dialog did not lead to the gem store's pack"
+grep -q 'PHASE: Product_Starter_Pack was purchased' "$scratch/err" || fail "the starter pack was not bought"
+grep -q 'PHASE: Tour: the starter pack bought: [0-9]* gold, [0-9]* gems and a unique scroll' "$scratch/err" ||
+  fail "the starter pack's goods were not paid"
 deleted=$(sed -n 's/.*Tour: "\(.*\)" deleted, its save set aside.*/\1/p' "$scratch/err" | head -n 1)
 [ -n "$deleted" ] && grep -q "PHASE: DELETING cloud save: $deleted " "$scratch/err" ||
   fail "the load window's delete did not remove the hero's cloud copy"

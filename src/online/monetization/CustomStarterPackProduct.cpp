@@ -79,7 +79,13 @@ bool TimedOfferProduct::CanBuy() {
 }
 
 std::string TimedOfferProduct::RemainingTimeText() const {
-  return IsTimesUp() ? std::string("??") : unitWords.Format(RemaningTotalSeconds());
+  if (IsTimesUp()) return "??";
+  // The shop's offer button asks a card the gem store may never have shown, whose words are not
+  // loaded yet.
+  if (unitWords.loaded) return unitWords.Format(RemaningTotalSeconds());
+  TimeUnitWords words;
+  words.Load();
+  return words.Format(RemaningTotalSeconds());
 }
 
 std::string TimedOfferProduct::GetPriceText() {

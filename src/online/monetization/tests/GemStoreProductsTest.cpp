@@ -9,6 +9,7 @@
 #include "combat/WardenCharacter.h"
 #include "dungeon/LevelManager.h"
 #include "engine/Engine.h"
+#include "foundation/CustomUtils.h"
 #include "items/tests/LootTestScene.h"
 #include "online/monetization/CustomDailyGemsProduct.h"
 #include "online/monetization/CustomProduct.h"
@@ -410,6 +411,18 @@ TEST(StarterPackOffer, IsBuyableForThreeDaysAfterTheFirstOfferWithAReminderAfter
   scene.Advance(engine::TimeSpan::TicksPerSecond);
   EXPECT_FALSE(slot.CanBuy());
   EXPECT_FALSE(CustomStarterPackProduct::CanShowFirstOffer());  // never twice
+}
+
+TEST(StarterPackOffer, ACardTheStoreNeverShowedCountsItsTimeDownWithItsUnitWords) {
+  OfferScene scene;
+  // The shop's offer button reads the card's time while the store's card is still hidden.
+  engine::SceneObject& card = scene.stats.rt.CreateObject("StarterPack");
+  card.SetActive(false);
+  auto& slot = card.AddComponent<CustomStarterPackProduct>();
+  CustomStarterPackProduct::FirstOffer();
+  scene.Advance(engine::TimeSpan::TicksPerSecond);
+  // "2d 23h 59m 59s" in English.
+  EXPECT_EQ(slot.RemainingTimeText(), CustomUtils::GetFormattedDateTimeFromSeconds(3 * 86'400 - 1, false));
 }
 
 TEST(NextPurchaseBonusOffer, ReturnsOneTickAfterTwentyDaysAndGoesOnlyToEarlierBuyersLowOnGems) {
