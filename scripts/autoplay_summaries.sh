@@ -6,11 +6,9 @@
 # folder; the log (standard error) is not kept, only the summary lines and the exit status.
 # usage: scripts/autoplay_summaries.sh GAME OUT [JOBS [floors|act|all]]   (JOBS at a time, 4 by default)
 # A game pinned to cores: prefix GAME's runs with TASKSET="taskset -c 3-6".
-# The runs play a copy of GAME taken at the start: the program, the libraries it loads from its
-# build and the assets it reads (ASSETS, by default the assets folder of the source tree the build
-# was configured from). Each run is a new process that would otherwise load whatever the build
-# folder and the source tree hold when it starts, so a rebuild or a merge there during the runs
-# (the act's runs come last) would mix two builds in one set of summaries.
+# The runs play a copy of GAME taken at the start (scripts/freeze_game.sh: the program, its
+# libraries and the assets, ASSETS by default the source tree's): a rebuild or a merge during the
+# runs (the act's runs come last) would otherwise mix two builds in one set of summaries.
 set -u
 game=$1
 out=$2
@@ -20,20 +18,9 @@ mkdir -p "$out"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-build=$(cd "$(dirname "$game")/.." && pwd) || exit 1
-assets=${ASSETS:-$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt" 2>/dev/null)/assets}
-if [ ! -d "$assets" ]; then
-  echo "autoplay_summaries: no assets folder at $assets (give ASSETS=DIR)" >&2
-  exit 1
-fi
-mkdir -p "$scratch/game/lib"
-cp "$game" "$scratch/game/" || exit 1
-cp -R "$assets" "$scratch/game/assets" || exit 1
-# The libraries the program finds in its build (not the system's).
-ldd "$game" | awk -v b="$build" 'index($3, b) == 1 { print $3 }' | while read -r lib; do
-  cp "$lib" "$scratch/game/lib/" || exit 1
-done || exit 1
-frozen="$scratch/game/$(basename "$game")"
+. "$(dirname "$0")/freeze_game.sh"
+freeze_game "$game" "$scratch/game" || exit 1
+frozen=$frozen_game
 
 {
   if [ "$which" != act ]; then
