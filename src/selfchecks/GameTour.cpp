@@ -111,6 +111,7 @@ const std::vector<TourStep>& TourSteps() {
       {"feedback dialog", tour::FeedbackDialog},
       {"cross-promotion panel", tour::CrossPromotion},
       {"general settings", tour::GeneralSettings},
+      {"music volume", tour::MusicVolume},
       {"window mode and resolution", tour::WindowModeAndResolution},
       {"controls settings", tour::ControlsSettings},
       {"layout editor", tour::LayoutEditor},

@@ -1,5 +1,7 @@
 // The tour's steps through the front end: the menu, its dialogs and the screens between it and
 // the first floor.
+#include <cstdio>
+
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "session/GameData.h"
@@ -8,9 +10,13 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
+#include "foundation/MusicSingleton.h"
+#include "foundation/RefreshAudioMixer.h"
+#include "foundation/VolumeSlider.h"
 #include "foundation/TomeLocalization.h"
 #include "online/services/AnalyticsPrivacySettings.h"
 #include "online/services/RemoteConfigManager.h"
@@ -119,6 +125,12 @@ TourOutcome GeneralSettings(TourDriver& d) {
 
 namespace {
 
+std::string Decibels(float db) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f dB", static_cast<double>(db));
+  return text;
+}
+
 std::string DisplayState() {
   const engine::Screen& screen = engine::Screen::Current();
   const char* mode = screen.fullScreenMode == engine::FullScreenMode::ExclusiveFullScreen ? "exclusive full screen"
@@ -143,6 +155,45 @@ const std::string kReboundAction = PlayerControls::ACTION_OPEN_MAP;
 constexpr int kOldMapKey = 'm', kNewMapKey = 'n';
 
 }  // namespace
+
+TourOutcome MusicVolume(TourDriver& d) {
+  const std::string path = "GeneralSettings/MusicVolumeSlider";
+  engine::SceneObject* object = d.Find(path);
+  const engine::ui::Slider* slider = object ? object->GetComponent<engine::ui::Slider>() : nullptr;
+  const VolumeSlider* volume = object ? object->GetComponent<VolumeSlider>() : nullptr;
+  if (!slider || !volume) return std::string("the general settings show no music volume");
+  // The slider drives the mixer the menu's music plays through.
+  const engine::AudioMixerPtr mixer = volume->mixer;
+  const MusicSingleton* player = engine::Runtime::Current().FindFirst<MusicSingleton>();
+  const engine::AudioSource* music = player ? player->musicSource.Get() : nullptr;
+  if (!mixer || !music || !music->outputAudioMixerGroup || music->outputAudioMixerGroup->audioMixer() != mixer)
+    return std::string("the music volume drives no mixer the menu's music plays through");
+  const auto level = [&mixer] {
+    float db = 0.0f;
+    mixer->GetFloat(RefreshAudioMixer::PARAM_MUSIC_VOLUME, db);
+    return db;
+  };
+  const float before = level();
+  const int settingBefore = static_cast<int>(slider->value()) * 10;
+  // A step down with a gamepad's stick, as a player turns the music lower; the pad unplugged after.
+  platform::InputSystem& input = platform::InputSystem::Get();
+  const int pad = input.ConnectJoystick("Tour gamepad").id();
+  d.Frame();
+  TourOutcome stepped = StepSlider(d, path, -1, "the music volume slider");
+  input.DisconnectJoystick(pad);
+  d.Frame();
+  if (stepped) return stepped;
+  const int setting = static_cast<int>(slider->value()) * 10;
+  const float after = level();
+  if (after != VolumeSlider::CalculateVolumeInDb(setting))
+    return "the music volume at " + std::to_string(setting) + " left the mixer's level at " + Decibels(after) +
+           ", not " + Decibels(VolumeSlider::CalculateVolumeInDb(setting));
+  CustomUtils::LogImportantProgramPhase("Tour: the music volume went from " + std::to_string(settingBefore) + " to " +
+                                        std::to_string(setting) + ": the menu music's mixer level " +
+                                        RefreshAudioMixer::PARAM_MUSIC_VOLUME + " from " + Decibels(before) + " to " +
+                                        Decibels(after));
+  return std::nullopt;
+}
 
 TourOutcome WindowModeAndResolution(TourDriver& d) {
   if (!CustomPlatformUtils::IsPCVersion()) {

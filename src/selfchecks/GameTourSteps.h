@@ -53,6 +53,9 @@ TourOutcome FeedbackDialog(TourDriver& d);
 TourOutcome CrossPromotion(TourDriver& d);
 // The menu's settings button: the general page; its screen-shake switch pressed is stored off.
 TourOutcome GeneralSettings(TourDriver& d);
+// The general page's music volume: submit, the stick a step to the left and submit again lower
+// the level of the mixer the menu's music plays through as the slider says.
+TourOutcome MusicVolume(TourDriver& d);
 // On the desktop edition the general page's window mode one to the right and its resolution one
 // smaller, applied as Back closes the settings: the display takes them; the settings button, the
 // mode back to the left and Back again: the display as before; the settings button once more.

@@ -41,6 +41,10 @@ grep -q 'PHASE: Tour: the enchant scroll dragged onto .* enchanted it: Vitality 
 grep -q "PHASE: Tour: [0-9]* gems do not pay the bag position's 50, the notice of gems short shows" "$scratch/err" ||
   fail "offline the bag position's price was not refused"
 
+# The music volume moved by the stick: the menu music's mixer follows.
+grep -q "PHASE: Tour: the music volume went from 100 to 90: the menu music's mixer level MusicVol from 0.00 dB to -0.92 dB" \
+  "$scratch/err" || fail "the music volume did not move the menu music's mixer"
+
 # In the load window a throwaway hero's delete was cancelled once, then confirmed: its save set
 # aside, its backups kept.
 grep -q 'Tour: the delete question cancelled, ".*" stays' "$scratch/err" || fail "the delete question was not cancelled"

@@ -256,3 +256,23 @@ TEST_F(VolumeLevels, ASliderWithoutAMixerOfItsOwnDrivesTheAudioServicesMixer) {
   o.SetActive(false);
   EXPECT_EQ(GamePrefs::LoadInt(GamePrefKey::SOUND_VOLUME_NEW, -1), 40);
 }
+
+// The front end has no audio service: there a slider drives the mixer the menu's music plays
+// through (its mixer refresh's), live, as the game's sliders drive the service's.
+TEST_F(VolumeLevels, InTheFrontEndASliderWithoutAMixerOfItsOwnDrivesTheMenuMusicsMixer) {
+  rt.CreateObject("MenuMusic").AddComponent<RefreshAudioMixer>().mixer = mixer;
+  engine::SceneObject& o = rt.CreateObject("MusicVolume");
+  o.SetActive(false);
+  engine::ui::Slider& slider = o.AddComponent<engine::ui::Slider>();
+  slider.maxValue = 10;
+  slider.wholeNumbers = true;
+  VolumeSlider& volume = o.AddComponent<VolumeSlider>();
+  volume.isMusic = true;
+  volume.exposedMixerParam = RefreshAudioMixer::PARAM_MUSIC_VOLUME;
+  volume.slider = &slider;
+  o.SetActive(true);
+  ASSERT_EQ(volume.mixer, mixer);
+  slider.SetValue(6.0f);
+  volume.SetLevel();
+  EXPECT_FLOAT_EQ(audio_test::Level(mixer, "MusicVol"), VolumeSlider::CalculateVolumeInDb(60));
+}
