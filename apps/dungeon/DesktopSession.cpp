@@ -35,6 +35,15 @@ bool Set(const char* name) {
 
 }  // namespace
 
+DesktopEdition::DesktopEdition(platform::InputSystem& input) { game::InstallDesktopBindings(input); }
+
+void DesktopEdition::BeforeFrame() {
+  if (game::GameData* data = game::GameData::InstanceIfSet(); data && data->GetInstanceID() != flaggedDataId_) {
+    data->pcTest = true;
+    flaggedDataId_ = data->GetInstanceID();
+  }
+}
+
 bool DisplayAvailable() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER"); }
 
 std::unique_ptr<DesktopSession> DesktopSession::Open(engine::Runtime& runtime, std::string* error) {
@@ -45,7 +54,7 @@ std::unique_ptr<DesktopSession> DesktopSession::Open(engine::Runtime& runtime, s
   session->window_->Follow(runtime.Service<engine::Screen>());
   // A desktop: the cursor rule and the display settings take their desktop paths.
   platform::DeviceFacts::StandIn().profile = platform::PlatformProfile::Desktop;
-  game::InstallDesktopBindings(platform::InputSystem::Get());
+  session->edition_.emplace(platform::InputSystem::Get());
   engine::draw::FrameDrawer::Current().Enable();
   // A click hits what the frame shows on top.
   engine::Runtime* rt = &runtime;
@@ -59,13 +68,8 @@ bool DesktopSession::BeforeFrame() {
   platform::InputSystem& input = platform::InputSystem::Get();
   engine::ui::PointerInput& pointer = engine::ui::PointerInput::Current();
   using Kind = engine::window::DeviceEvent::Kind;
-  // The game in a window is the desktop edition: the game data says so as the desktop build's
-  // scene does, so the display pickers, the cursor rule and the keyboard paths are taken. Said
-  // once to each game data that appears, not every frame.
-  if (game::GameData* data = game::GameData::InstanceIfSet(); data && data->GetInstanceID() != flaggedDataId_) {
-    data->pcTest = true;
-    flaggedDataId_ = data->GetInstanceID();
-  }
+  // The game in a window is the desktop edition.
+  edition_->BeforeFrame();
   // The wheel's steps count for the frame they came in only.
   float wheelUp = 0, wheelAcross = 0;
   bool open = true;

@@ -15,8 +15,26 @@
 namespace engine {
 class Runtime;
 }
+namespace platform {
+class InputSystem;
+}
 
 namespace dungeon_app {
+
+// The game as the desktop edition: the desktop bindings installed once, and each game data that
+// appears told so, as the desktop build's scene does (the display pickers, the cursor rule and the
+// keyboard paths are taken). A window's session is one; a headless run as "device platform =
+// desktop" is one without a window.
+class DesktopEdition {
+ public:
+  explicit DesktopEdition(platform::InputSystem& input);
+  // Before a frame.
+  void BeforeFrame();
+
+ private:
+  // The game data last told (its instance id).
+  int flaggedDataId_ = 0;
+};
 
 // A display to open a window on: an X or Wayland display, or a video driver named for SDL (the
 // tests' "offscreen").
@@ -44,8 +62,7 @@ class DesktopSession {
   engine::Ref<engine::SceneObject> clickedField_;
   // Where the input package's mouse stands: the pointer's place, moved on by a locked mouse's motion.
   engine::Vec2 lookPosition_{};
-  // The game data last told that the game runs on a desktop (its instance id).
-  int flaggedDataId_ = 0;
+  std::optional<DesktopEdition> edition_;
   // The window's gamepad ids to the input package's controller ids.
   std::map<int, int> pads_;
 };

@@ -31,6 +31,8 @@
 #include "online/cloud/GameServicesScene.h"
 #include "online/monetization/AdStandInScreen.h"
 #include "platform/analytics/AnalyticsService.h"
+#include "platform/input/InputMapping.h"
+#include "platform/services/DeviceFacts.h"
 #include "platform/services/Leaderboards.h"
 #include "platform/services/MobileServices.h"
 #include "platform/services/NetworkReachability.h"
@@ -101,6 +103,8 @@ struct Run {
   FrameDriver driver{runtime, options.headless};
   // The window, when the game runs in one.
   DesktopSession* desktop = nullptr;
+  // The desktop edition without a window: a headless run as the desktop.
+  std::optional<DesktopEdition> headlessDesktop = std::nullopt;
   bool windowClosed = false;
   bool interrupted = false;
 
@@ -122,6 +126,7 @@ struct Run {
   }
   void Step() {
     if (desktop && !desktop->BeforeFrame()) windowClosed = true;
+    if (headlessDesktop) headlessDesktop->BeforeFrame();
     driver.Step();
     if (desktop) desktop->AfterFrame();
     CloudStep();
@@ -467,6 +472,12 @@ int RunGame(const Options& options, const RunIo& io) {
     desktop = DesktopSession::Open(runtime, &problem);
     if (desktop) run.desktop = desktop.get();
     else io.err << "dungeon: no window (" << problem << "); running without one\n";
+  }
+  // Run as the desktop without a window (the stand-ins' "device platform = desktop"), the game is
+  // the desktop edition all the same: its keys, its display pickers.
+  if (!desktop && platform::DeviceFacts::StandIn().profile == platform::PlatformProfile::Desktop) {
+    run.headlessDesktop.emplace(platform::InputSystem::Get());
+    engine::Log::Info("Start-up: the desktop edition without a window");
   }
   // Frames are drawn when someone looks at them: a screenshot (the window draws its own).
   if (!options.screenshot.empty()) engine::draw::FrameDrawer::Current().Enable();

@@ -5,6 +5,7 @@
 
 #include "engine/services/NumberFormat.h"
 #include "foundation/AudioManager.h"
+#include "foundation/RefreshAudioMixer.h"
 #include "types/CustomConstants.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "session/GameData.h"
@@ -79,9 +80,12 @@ void VolumeSlider::SetLevel() {
 }
 
 void VolumeSlider::OnEnable() {
-  // Without a mixer of its own the slider drives the game's, the audio service's.
-  if (!mixer)
+  // Without a mixer of its own the slider drives the game's, the audio service's; in the front
+  // end, which has none, the menu music's (the one its mixer refresh set up).
+  if (!mixer) {
     if (AudioManager* audio = AudioManager::InstanceIfSet()) mixer = audio->mixer;
+    else if (RefreshAudioMixer* menu = engine::Runtime::Current().FindFirst<RefreshAudioMixer>()) mixer = menu->mixer;
+  }
   int level;
   if (isMusic) {
     level = GamePrefs::LoadInt(GamePrefKey::MUSIC_VOLUME_NEW, DefaultMusicVolume());

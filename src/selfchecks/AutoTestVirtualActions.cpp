@@ -77,6 +77,23 @@ bool Held(const ButtonState* s) { return s && s->held; }
 bool Down(const ButtonState* s) { return s && s->held && IsCurrentOrNextFrame(s->pressedFrame); }
 bool Up(const ButtonState* s) { return s && !s->held && IsCurrentOrNextFrame(s->releasedFrame); }
 
+// The player's bindings turn the source's keys into actions, as they turn a keyboard's: a key of
+// the source that passes `test`, bound to the action by one of player 0's keyboard maps in force.
+template <class Test>
+bool BoundKey(const VirtualState& s, const std::string& actionName, Test test) {
+  if (s.keys.empty()) return false;
+  platform::InputSystem* input = platform::InputSystem::Find();
+  const platform::InputPlayer* player = input ? input->GetPlayer(0) : nullptr;
+  const int id = player ? input->GetActionId(actionName) : -1;
+  if (id < 0) return false;
+  for (const platform::ActionElementMap& map : player->Maps())
+    if (map.actionId == id && map.controllerType == platform::ControllerType::Keyboard &&
+        map.elementType == platform::ControllerElementType::Button && map.enabled &&
+        player->AreMapsEnabled(map.categoryId) && test(Entry(s.keys, map.elementIdentifierId)))
+      return true;
+  return false;
+}
+
 // The source's pointer is the mouse to the UI's pointer events (as a window's mouse is): its
 // presses, moves and releases reach the rectangles under it, so a press, a move and a release
 // over another rectangle make a drag and its drop.
@@ -125,7 +142,12 @@ void AutoTestVirtualActions::SetButton(const std::string& actionName, bool press
 }
 
 void AutoTestVirtualActions::SetKey(platform::KeyCode key, bool pressed) {
-  if (VirtualState* s = On(); s && key != platform::KeyCode::None) SetHeld(s->keys, static_cast<int>(key), pressed);
+  VirtualState* s = On();
+  if (!s || key == platform::KeyCode::None) return;
+  SetHeld(s->keys, static_cast<int>(key), pressed);
+  // The source's keys are the keyboard to the input package's own listeners (the remapping
+  // screen's wait for a key), as a window's keyboard is.
+  if (platform::InputSystem* input = platform::InputSystem::Find()) input->keyboard().SetButton(platform::KeyId(key), pressed);
 }
 
 void AutoTestVirtualActions::SetPointerButton(int button, bool pressed) {
@@ -164,17 +186,17 @@ void AutoTestVirtualActions::SetScrollDelta(engine::Vec2 value) {
 
 bool AutoTestVirtualActions::GetButton(const std::string& actionName) {
   VirtualState* s = On();
-  return s && !actionName.empty() && Held(Entry(s->buttons, actionName));
+  return s && !actionName.empty() && (Held(Entry(s->buttons, actionName)) || BoundKey(*s, actionName, Held));
 }
 
 bool AutoTestVirtualActions::GetButtonDown(const std::string& actionName) {
   VirtualState* s = On();
-  return s && !actionName.empty() && Down(Entry(s->buttons, actionName));
+  return s && !actionName.empty() && (Down(Entry(s->buttons, actionName)) || BoundKey(*s, actionName, Down));
 }
 
 bool AutoTestVirtualActions::GetButtonUp(const std::string& actionName) {
   VirtualState* s = On();
-  return s && !actionName.empty() && Up(Entry(s->buttons, actionName));
+  return s && !actionName.empty() && (Up(Entry(s->buttons, actionName)) || BoundKey(*s, actionName, Up));
 }
 
 bool AutoTestVirtualActions::GetKey(platform::KeyCode key) {

@@ -33,6 +33,7 @@ class AutoTestVirtualActions {
   static void Clear();
 
   static void SetButton(const std::string& actionName, bool pressed);
+  // A key also fires the actions player 0's keyboard maps in force bind to it.
   static void SetKey(platform::KeyCode key, bool pressed);
   static void SetPointerButton(int button, bool pressed);
   static void SetAxis(const std::string& actionName, float value);

@@ -91,6 +91,13 @@ void TourDriver::PressAction(const std::string& actionName) {
   if (More()) Frame();
 }
 
+void TourDriver::PressKey(int key) {
+  AutoTestVirtualActions::SetKey(static_cast<platform::KeyCode>(key), true);
+  if (More()) Frame();
+  AutoTestVirtualActions::SetKey(static_cast<platform::KeyCode>(key), false);
+  if (More()) Frame();
+}
+
 std::string TourDriver::RanOut(const std::string& what) const {
   return what + " was not reached within " + std::to_string(frames_) + " frames";
 }
@@ -104,9 +111,12 @@ const std::vector<TourStep>& TourSteps() {
       {"feedback dialog", tour::FeedbackDialog},
       {"cross-promotion panel", tour::CrossPromotion},
       {"general settings", tour::GeneralSettings},
+      {"music volume", tour::MusicVolume},
+      {"window mode and resolution", tour::WindowModeAndResolution},
       {"controls settings", tour::ControlsSettings},
       {"layout editor", tour::LayoutEditor},
       {"action mapping", tour::ActionMappingSettings},
+      {"key rebound", tour::KeyRebound},
       {"main menu after the settings", tour::BackToTheMenu},
       {"ads consent", tour::AdsConsent},
       {"new character", tour::NewCharacter},
@@ -115,6 +125,7 @@ const std::vector<TourStep>& TourSteps() {
       {"loading screen", tour::LoadingScreen},
       {"booster dialog on the loading screen", tour::BoosterDialogOnTheLoadingScreen},
       {"floor", tour::Floor},
+      {"rebound key on the floor", tour::ReboundKeyOnTheFloor},
       {"inventory tab", tour::InventoryTab},
       {"character tab", tour::CharacterTab},
       {"skills tab", tour::SkillsTab},

@@ -47,6 +47,9 @@ class TourDriver {
   // A named action of the virtual input source (the settings key, cancel, ...) held for one
   // frame and let go for the next.
   void PressAction(const std::string& actionName);
+  // A key of the virtual input source ('n', or a platform::KeyCode) held for one frame and let go
+  // for the next: it fires what the player's bindings bind to it.
+  void PressKey(int key);
 
   // Why a step failed: "`what` was not reached within N frames".
   std::string RanOut(const std::string& what) const;

@@ -1,14 +1,22 @@
 // The tour's steps through the front end: the menu, its dialogs and the screens between it and
 // the first floor.
+#include <cstdio>
+
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "session/GameData.h"
 #include "engine/Engine.h"
 #include "engine/services/Files.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/render/Display.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
+#include "foundation/MusicSingleton.h"
+#include "foundation/RefreshAudioMixer.h"
+#include "foundation/VolumeSlider.h"
 #include "foundation/TomeLocalization.h"
 #include "online/services/AnalyticsPrivacySettings.h"
 #include "online/services/RemoteConfigManager.h"
@@ -26,6 +34,8 @@
 #include "ui/frontend/CameraAutoRotateToggle.h"
 #include "session/GameManager.h"
 #include "ui/frontend/UILoadGameWindow.h"
+#include "ui/frontend/UIResolutionScript.h"
+#include "ui/frontend/UIWindowModeScript.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/hud/HudReadouts.h"
 #include "session/StartupWorkCoordinator.h"
@@ -111,6 +121,113 @@ TourOutcome GeneralSettings(TourDriver& d) {
   return std::nullopt;
 }
 
+// ---- The general page's display, the key bindings ----
+
+namespace {
+
+std::string Decibels(float db) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f dB", static_cast<double>(db));
+  return text;
+}
+
+std::string DisplayState() {
+  const engine::Screen& screen = engine::Screen::Current();
+  const char* mode = screen.fullScreenMode == engine::FullScreenMode::ExclusiveFullScreen ? "exclusive full screen"
+                     : screen.fullScreenMode == engine::FullScreenMode::FullScreenWindow  ? "a full-screen window"
+                     : screen.fullScreenMode == engine::FullScreenMode::MaximizedWindow   ? "a maximised window"
+                                                                                           : "a window";
+  return std::string(mode) + " of " + std::to_string(screen.width) + " x " + std::to_string(screen.height);
+}
+
+// Back on the general page applies its display choices as the settings close; the menu's settings
+// button opens the page again.
+TourOutcome OutOfTheSettingsAndIn(TourDriver& d) {
+  if (!d.Press("GeneralSettings/BackButton")) return "the general settings show no Back";
+  if (!d.Until([&d] { return !d.Shown("SettingsWindows") && d.Shown("SettingsButton"); }))
+    return d.RanOut("the main menu after the general settings");
+  d.Press("SettingsButton");
+  if (!d.Until([&d] { return d.Shown("GeneralSettings/ControlsButton"); })) return d.RanOut("the general settings again");
+  return std::nullopt;
+}
+
+const std::string kReboundAction = PlayerControls::ACTION_OPEN_MAP;
+constexpr int kOldMapKey = 'm', kNewMapKey = 'n';
+
+}  // namespace
+
+TourOutcome MusicVolume(TourDriver& d) {
+  const std::string path = "GeneralSettings/MusicVolumeSlider";
+  engine::SceneObject* object = d.Find(path);
+  const engine::ui::Slider* slider = object ? object->GetComponent<engine::ui::Slider>() : nullptr;
+  const VolumeSlider* volume = object ? object->GetComponent<VolumeSlider>() : nullptr;
+  if (!slider || !volume) return std::string("the general settings show no music volume");
+  // The slider drives the mixer the menu's music plays through.
+  const engine::AudioMixerPtr mixer = volume->mixer;
+  const MusicSingleton* player = engine::Runtime::Current().FindFirst<MusicSingleton>();
+  const engine::AudioSource* music = player ? player->musicSource.Get() : nullptr;
+  if (!mixer || !music || !music->outputAudioMixerGroup || music->outputAudioMixerGroup->audioMixer() != mixer)
+    return std::string("the music volume drives no mixer the menu's music plays through");
+  const auto level = [&mixer] {
+    float db = 0.0f;
+    mixer->GetFloat(RefreshAudioMixer::PARAM_MUSIC_VOLUME, db);
+    return db;
+  };
+  const float before = level();
+  const int settingBefore = static_cast<int>(slider->value()) * 10;
+  // A step down with a gamepad's stick, as a player turns the music lower; the pad unplugged after.
+  platform::InputSystem& input = platform::InputSystem::Get();
+  const int pad = input.ConnectJoystick("Tour gamepad").id();
+  d.Frame();
+  TourOutcome stepped = StepSlider(d, path, -1, "the music volume slider");
+  input.DisconnectJoystick(pad);
+  d.Frame();
+  if (stepped) return stepped;
+  const int setting = static_cast<int>(slider->value()) * 10;
+  const float after = level();
+  if (after != VolumeSlider::CalculateVolumeInDb(setting))
+    return "the music volume at " + std::to_string(setting) + " left the mixer's level at " + Decibels(after) +
+           ", not " + Decibels(VolumeSlider::CalculateVolumeInDb(setting));
+  CustomUtils::LogImportantProgramPhase("Tour: the music volume went from " + std::to_string(settingBefore) + " to " +
+                                        std::to_string(setting) + ": the menu music's mixer level " +
+                                        RefreshAudioMixer::PARAM_MUSIC_VOLUME + " from " + Decibels(before) + " to " +
+                                        Decibels(after));
+  return std::nullopt;
+}
+
+TourOutcome WindowModeAndResolution(TourDriver& d) {
+  if (!CustomPlatformUtils::IsPCVersion()) {
+    if (d.Shown("GeneralSettings/WindowMode") || d.Shown("GeneralSettings/Resolution"))
+      return std::string("the general settings show the desktop's display pickers on a phone");
+    CustomUtils::LogImportantProgramPhase("Tour: no window mode or resolution to pick on this platform");
+    return std::nullopt;
+  }
+  const engine::Screen& screen = engine::Screen::Current();
+  const engine::FullScreenMode modeBefore = screen.fullScreenMode;
+  const engine::Resolution sizeBefore = screen.CurrentResolution();
+  const std::string before = DisplayState();
+  // The mode one to the right (Maximized to Windowed frees the resolution), a size one smaller.
+  // Leaving the page applies them.
+  const std::string modeWas = d.ShownText("GeneralSettings/WindowMode/Value");
+  if (!d.Press("GeneralSettings/WindowMode/ArrowRight")) return "the general settings show no window mode";
+  if (d.ShownText("GeneralSettings/WindowMode/Value") == modeWas) return "the window mode still reads " + modeWas;
+  if (!d.Press("GeneralSettings/Resolution/ArrowLeft")) return "the general settings show no resolution";
+  const UIWindowModeScript::WindowMode mode = d.Find("GeneralSettings/WindowMode")->GetComponent<UIWindowModeScript>()->SelectedMode();
+  const engine::Resolution size = UIResolutionScript::GetSelectedResolution();
+  if (TourOutcome failed = OutOfTheSettingsAndIn(d)) return failed;
+  if (UIWindowModeScript::FromCurrentScreenMode() != mode || screen.width != size.width || screen.height != size.height)
+    return "the display is " + DisplayState() + " after " + d.ShownText("GeneralSettings/WindowMode/Value") + " and " +
+           std::to_string(size.width) + " x " + std::to_string(size.height) + " were picked";
+  const std::string picked = DisplayState();
+  // The mode back to the left: the display as it was for the floors to come.
+  d.Press("GeneralSettings/WindowMode/ArrowLeft");
+  if (TourOutcome failed = OutOfTheSettingsAndIn(d)) return failed;
+  if (screen.fullScreenMode != modeBefore || screen.CurrentResolution() != sizeBefore)
+    return "the display is " + DisplayState() + ", not " + before + " again";
+  CustomUtils::LogImportantProgramPhase("Tour: the display went from " + before + " to " + picked + ", and back");
+  return std::nullopt;
+}
+
 TourOutcome ControlsSettings(TourDriver& d) {
   if (!d.Press("GeneralSettings/ControlsButton")) return "the general settings show no Controls";
   if (!d.Until([&d] { return d.Shown("ControlsSettings/AutoRotateInCombatToggle"); }))
@@ -139,6 +256,44 @@ TourOutcome LayoutEditor(TourDriver& d) {
 TourOutcome ActionMappingSettings(TourDriver& d) {
   if (!d.Press("ControlsSettings/ActionMappingButton")) return "the controls settings show no action mapping";
   if (!d.Until([&d] { return d.Shown("ActionMappingSettings/ControlMapper"); })) return d.RanOut("the action mapping");
+  return std::nullopt;
+}
+
+TourOutcome KeyRebound(TourDriver& d) {
+  if (!CustomPlatformUtils::IsPCVersion()) {
+    CustomUtils::LogImportantProgramPhase("Tour: no keyboard bindings to change on this platform");
+    return std::nullopt;
+  }
+  const std::string key = "ActionMappingSettings/Rows/Viewport/Content/Row " + kReboundAction + "/Keyboard";
+  const std::string was = d.ShownText(key);
+  // The row's keyboard binding pressed waits for a key; the new key takes its place.
+  if (!d.Press(key)) return "the action mapping shows no keyboard binding of " + kReboundAction;
+  if (!d.Until([&d, &key] { return d.ShownText(key) == "..."; })) return d.RanOut("the wait for a new key");
+  d.PressKey(kNewMapKey);
+  const std::string now = d.ShownText(key);
+  if (now.find('N') == std::string::npos || now == was)
+    return kReboundAction + " reads \"" + now + "\" after N was pressed";
+  CustomUtils::LogImportantProgramPhase("Tour: " + kReboundAction + "'s keys went from \"" + was + "\" to \"" + now + "\"");
+  return std::nullopt;
+}
+
+TourOutcome ReboundKeyOnTheFloor(TourDriver& d) {
+  if (!CustomPlatformUtils::IsPCVersion()) return std::nullopt;
+  const std::string map = "CharacterSheet/MapTabContent";
+  // The new key opens the map (pressed again while the floor still starts up)...
+  for (int tries = 0; tries < 60 && !d.Shown(map); ++tries) {
+    d.PressKey(kNewMapKey);
+    d.Until([&d, &map, n = 0]() mutable { return d.Shown(map) || ++n > 10; });
+  }
+  if (!d.Shown(map)) return d.RanOut("the map opened by N");
+  if (TourOutcome failed = CloseSheet(d, PlayerControls::ACTION_OPEN_MAP, "the map opened by N")) return failed;
+  // ... and the old one no longer does.
+  for (int i = 0; i < 5; ++i) {
+    d.PressKey(kOldMapKey);
+    if (!d.Until([&d, &map, n = 0]() mutable { return d.Shown(map) || ++n > 10; })) break;
+    if (d.Shown(map)) return std::string("M still opens the map after its binding went to N");
+  }
+  CustomUtils::LogImportantProgramPhase("Tour: on the floor N opened the map and M did nothing");
   return std::nullopt;
 }
 

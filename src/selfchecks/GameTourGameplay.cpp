@@ -4,6 +4,7 @@
 // city, where a quest giver's window opens; then a hardcore hero's floor played to its death,
 // whose end dialog sets the save aside and leads to the load window.
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -70,6 +71,35 @@ TourOutcome BackToPlay(TourDriver& d, const std::function<void()>& close, const 
 TourOutcome CloseSheet(TourDriver& d, const char* key, const std::string& what) {
   return BackToPlay(
       d, [&d, key] { d.PressAction(key); }, "CharacterSheet", what);
+}
+
+TourOutcome StepSlider(TourDriver& d, const std::string& path, int steps, const std::string& what) {
+  engine::SceneObject* object = d.Find(path);
+  const auto* slider = object ? object->GetComponent<engine::ui::Slider>() : nullptr;
+  const auto* selection = object ? object->GetComponent<UINavigationSelectable>() : nullptr;
+  if (!slider || !selection) return what + " is not a slider a gamepad can take";
+  // Submit on the slider takes the stick (the slider shows it in its editing colour); a press in
+  // the moment its window sets the slider up is not taken, so the player presses again.
+  for (int tries = 0; tries < 5 && !selection->IsEditingColor(); ++tries) {
+    if (!d.Press(path)) break;
+    d.Until([selection, n = 0]() mutable { return selection->IsEditingColor() || ++n > 4; });
+  }
+  if (!selection->IsEditingColor()) return "submit on " + what + " did not take the stick";
+  const float was = slider->value();
+  // The stick pushed for one frame a step, let go for the next.
+  for (int i = 0; i < std::abs(steps); ++i) {
+    AutoTestVirtualActions::SetAxis("Move Horizontal", steps > 0 ? 1.0f : -1.0f);
+    d.Frame();
+    AutoTestVirtualActions::SetAxis("Move Horizontal", 0.0f);
+    d.Frame();
+  }
+  if (slider->value() != was + static_cast<float>(steps))
+    return "the stick moved " + what + " from " + std::to_string(was) + " to " + std::to_string(slider->value());
+  // Submit again gives the stick back to the window.
+  d.Press(path);
+  if (!d.Until([selection, n = 0]() mutable { return !selection->IsEditingColor() || ++n > 4; }))
+    return d.RanOut("the stick given back by " + what);
+  return std::nullopt;
 }
 
 TourOutcome InventoryTab(TourDriver& d) {
@@ -418,30 +448,10 @@ TourOutcome EnemyPowerChanged(TourDriver& d) {
   if (TourOutcome failed = PauseMenu(d)) return failed;
   if (!d.Press("PauseMenu/Menu/EnemyPowerLevelButton")) return std::string("the pause menu shows no EnemyPowerLevelButton");
   if (!d.Until([&d, &dialog] { return d.Shown(dialog + "/Slider"); })) return d.RanOut("the enemy power dialog");
-  engine::SceneObject& sliderObject = *d.Find(dialog + "/Slider");
-  const auto* slider = sliderObject.GetComponent<engine::ui::Slider>();
-  const auto* selection = sliderObject.GetComponent<UINavigationSelectable>();
-  if (!slider || !selection) return std::string("the enemy power dialog has no slider a gamepad can take");
-  // Submit on the slider takes the stick (the slider shows it in its editing colour); a press in
-  // the moment the dialog sets its slider up is not taken, so the player presses again.
-  for (int tries = 0; tries < 5 && !selection->IsEditingColor(); ++tries) {
-    if (!d.Press(dialog + "/Slider")) break;
-    d.Until([selection, n = 0]() mutable { return selection->IsEditingColor() || ++n > 4; });
-  }
-  if (!selection->IsEditingColor()) return std::string("submit on the enemy power slider did not take the stick");
-  const float was = slider->value();
   const std::string healthWas = d.ShownText(dialog + "/MonsterHealth");
-  // The stick to the right for one frame: one level up.
-  AutoTestVirtualActions::SetAxis("Move Horizontal", 1.0f);
-  d.Frame();
-  AutoTestVirtualActions::SetAxis("Move Horizontal", 0.0f);
-  d.Frame();
-  if (slider->value() != was + 1) return "the stick moved the enemy power slider from " + std::to_string(was) + " to " + std::to_string(slider->value());
+  // The stick to the right: one level up.
+  if (TourOutcome failed = StepSlider(d, dialog + "/Slider", 1, "the enemy power slider")) return failed;
   if (d.ShownText(dialog + "/MonsterHealth") == healthWas) return std::string("the enemies' health bonus did not follow the slider");
-  // Submit again gives the stick back to the menu.
-  d.Press(dialog + "/Slider");
-  if (!d.Until([selection, n = 0]() mutable { return !selection->IsEditingColor() || ++n > 4; }))
-    return d.RanOut("the slider's stick given back");
   if (!d.Press(dialog + "/ConfirmButton")) return std::string("the enemy power dialog shows no Confirm");
   if (!d.Until([&d, &dialog] { return !d.Shown(dialog) && d.Shown("PauseMenu/Menu/ResumeButton"); }))
     return d.RanOut("the pause menu after the enemy power's change");

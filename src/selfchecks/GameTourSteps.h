@@ -30,6 +30,9 @@ bool Playing();
 // The autoplay's driver plays on through the virtual input source until `done` holds, the hero
 // falls or the level goes (its health held at `healthCap` when given).
 bool PlayUntil(TourDriver& d, const std::function<bool()>& done, std::optional<std::int32_t> healthCap = std::nullopt);
+// Submit on the slider at `path` takes the stick, the stick moves it `steps` steps (to the right
+// when more than 0) and submit gives the stick back.
+TourOutcome StepSlider(TourDriver& d, const std::string& path, int steps, const std::string& what);
 // From a left level to the next one played: the loading screen's Continue.
 TourOutcome NextLevelStarted(TourDriver& d, const std::string& what);
 
@@ -50,11 +53,24 @@ TourOutcome FeedbackDialog(TourDriver& d);
 TourOutcome CrossPromotion(TourDriver& d);
 // The menu's settings button: the general page; its screen-shake switch pressed is stored off.
 TourOutcome GeneralSettings(TourDriver& d);
+// The general page's music volume: submit, the stick a step to the left and submit again lower
+// the level of the mixer the menu's music plays through as the slider says.
+TourOutcome MusicVolume(TourDriver& d);
+// On the desktop edition the general page's window mode one to the right and its resolution one
+// smaller, applied as Back closes the settings: the display takes them; the settings button, the
+// mode back to the left and Back again: the display as before; the settings button once more.
+// On phones the pickers are not shown.
+TourOutcome WindowModeAndResolution(TourDriver& d);
 // The general page's Controls: the controls page; its switch of the camera's automatic turn in
 // combat pressed turns that turn off for the game.
 TourOutcome ControlsSettings(TourDriver& d);
 // The controls page's action mapping: the input package's remapping screen opens.
 TourOutcome ActionMappingSettings(TourDriver& d);
+// On the desktop edition the map's keyboard binding pressed on the action mapping, then N: the map
+// is bound to N instead of M.
+TourOutcome KeyRebound(TourDriver& d);
+// On the desktop edition's first floor N opens the map, the map's key closes it, M opens nothing.
+TourOutcome ReboundKeyOnTheFloor(TourDriver& d);
 // The controls page's layout button: the layout editor with the chosen scheme's controls; its
 // close button leads back to the controls page.
 TourOutcome LayoutEditor(TourDriver& d);

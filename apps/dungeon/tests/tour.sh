@@ -49,6 +49,10 @@ grep -q 'PHASE: Tour: the enchant scroll dragged onto .* enchanted it: Vitality 
 grep -q "PHASE: Tour: [0-9]* gems do not pay the bag position's 50, the notice of gems short shows" "$scratch/err" ||
   fail "offline the bag position's price was not refused"
 
+# The music volume moved by the stick: the menu music's mixer follows.
+grep -q "PHASE: Tour: the music volume went from 100 to 90: the menu music's mixer level MusicVol from 0.00 dB to -0.92 dB" \
+  "$scratch/err" || fail "the music volume did not move the menu music's mixer"
+
 # In the load window a throwaway hero's delete was cancelled once, then confirmed: its save set
 # aside, its backups kept.
 grep -q 'Tour: the delete question cancelled, ".*" stays' "$scratch/err" || fail "the delete question was not cancelled"
@@ -118,6 +122,21 @@ grep -q 'PHASE: Tour: the enchant scroll dragged onto .* enchanted it: ' "$scrat
   fail "online the enchant scroll dragged onto the weapon did not enchant it"
 grep -q 'Tour: the exit waits for the cloud upload' "$scratch/err" || fail "the exit did not wait for its upload"
 grep -q 'Tour: the game quits after its upload' "$scratch/err" || fail "the game did not quit after its upload"
+
+# On a phone (this run iOS) the general page shows no display pickers.
+grep -q 'Tour: no window mode or resolution to pick on this platform' "$scratch/err" || fail "the phone picked a window mode"
+
+# As the desktop edition: the window mode and resolution picked change the display and are put
+# back, and the map's key rebound from M to N: on the floor N opens the map, M nothing.
+printf 'device platform = desktop\n' >"$scratch/desktop.txt"
+"$game" --headless --tour --seed 1 --stand-ins "$scratch/desktop.txt" --data-dir "$scratch/desktop" \
+  >"$scratch/out" 2>"$scratch/err" ||
+  fail "the tour as the desktop edition did not reach every screen: $(grep 'not reached' "$scratch/out")"
+grep -q 'PHASE: Tour: the display went from a full-screen window of [0-9]* x [0-9]* to a window of [0-9]* x [0-9]*, and back' \
+  "$scratch/err" || fail "the display settings did not change the display"
+grep -q "PHASE: Tour: Open Map's keys went from \"M, M\" to \"M, N\"" "$scratch/err" || fail "the map's key was not rebound"
+grep -q 'PHASE: Tour: on the floor N opened the map and M did nothing' "$scratch/err" ||
+  fail "the rebound key did not open the map on the floor"
 
 # Asked for pictures, the tour draws its frames and leaves one PNG a screen reached.
 "$game" --headless --tour --seed 1 --data-dir "$scratch/data2" --screenshot-dir "$scratch/shots" >"$scratch/out" 2>"$scratch/err" ||

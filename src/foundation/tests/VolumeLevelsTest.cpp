@@ -22,6 +22,21 @@ struct VolumeLevels : ::testing::Test {
   audio_test::World world;
   engine::Runtime& rt = world.rt;
   engine::AudioMixerPtr mixer = audio_test::MakeMixer();
+
+  // A volume slider of 11 positions without a mixer of its own, woken once set up.
+  VolumeSlider& AddSlider(const char* name, bool music) {
+    engine::SceneObject& o = rt.CreateObject(name);
+    o.SetActive(false);
+    engine::ui::Slider& slider = o.AddComponent<engine::ui::Slider>();
+    slider.maxValue = 10;
+    slider.wholeNumbers = true;
+    VolumeSlider& volume = o.AddComponent<VolumeSlider>();
+    volume.isMusic = music;
+    volume.exposedMixerParam = music ? RefreshAudioMixer::PARAM_MUSIC_VOLUME : RefreshAudioMixer::PARAM_SOUND_VOLUME;
+    volume.slider = &slider;
+    o.SetActive(true);
+    return volume;
+  }
 };
 
 }  // namespace
@@ -240,19 +255,22 @@ TEST_F(VolumeLevels, ASliderWithoutAMixerOfItsOwnDrivesTheAudioServicesMixer) {
   manager.SetActive(false);
   manager.AddComponent<AudioManager>().mixer = mixer;
   manager.SetActive(true);
-  engine::SceneObject& o = rt.CreateObject("SoundVolume");
-  o.SetActive(false);
-  engine::ui::Slider& slider = o.AddComponent<engine::ui::Slider>();
-  slider.maxValue = 10;
-  slider.wholeNumbers = true;
-  VolumeSlider& volume = o.AddComponent<VolumeSlider>();
-  volume.exposedMixerParam = RefreshAudioMixer::PARAM_SOUND_VOLUME;
-  volume.slider = &slider;
-  o.SetActive(true);
+  VolumeSlider& volume = AddSlider("SoundVolume", false);
   EXPECT_EQ(volume.mixer, mixer);
-  slider.SetValue(4.0f);
+  volume.slider->SetValue(4.0f);
   volume.SetLevel();
   EXPECT_FLOAT_EQ(audio_test::Level(mixer, "SoundVol"), VolumeSlider::CalculateVolumeInDb(40));
-  o.SetActive(false);
+  volume.sceneObject().SetActive(false);
   EXPECT_EQ(GamePrefs::LoadInt(GamePrefKey::SOUND_VOLUME_NEW, -1), 40);
+}
+
+// The front end has no audio service: there a slider drives the mixer the menu's music plays
+// through (its mixer refresh's), live, as the game's sliders drive the service's.
+TEST_F(VolumeLevels, InTheFrontEndASliderWithoutAMixerOfItsOwnDrivesTheMenuMusicsMixer) {
+  rt.CreateObject("MenuMusic").AddComponent<RefreshAudioMixer>().mixer = mixer;
+  VolumeSlider& volume = AddSlider("MusicVolume", true);
+  ASSERT_EQ(volume.mixer, mixer);
+  volume.slider->SetValue(6.0f);
+  volume.SetLevel();
+  EXPECT_FLOAT_EQ(audio_test::Level(mixer, "MusicVol"), VolumeSlider::CalculateVolumeInDb(60));
 }

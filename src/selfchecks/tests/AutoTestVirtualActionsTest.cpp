@@ -164,6 +164,40 @@ TEST_F(VirtualActionsTest, PlayerGettersAskThePlayerOnlyWhileOff) {
   EXPECT_FALSE(V::GetButton(nullptr, "Move Horizontal"));
 }
 
+// The player's keyboard maps turn the source's keys into actions: a key fires what a map in force
+// binds to it, in its frame and the next, and the keyboard's own listeners see it too.
+TEST_F(VirtualActionsTest, AKeyFiresTheActionsThePlayersKeyboardMapsInForceBindToIt) {
+  auto& input = platform::InputSystem::Get();
+  const int map = input.DefineAction("Open Map");
+  const int journal = input.DefineAction("Quest Journal");
+  const int menuMap = input.DefineAction("Menu Map");
+  platform::InputPlayer* player = input.GetPlayer(0);
+  player->AddMap({map, platform::ControllerType::Keyboard, -1, 'n'});
+  player->AddMap({journal, platform::ControllerType::Joystick, -1, 'n'});  // a pad's button of that number
+  player->AddMap({menuMap, platform::ControllerType::Keyboard, -1, 'm', platform::ControllerElementType::Button, 1, 1});
+  player->SetMapsEnabled(false, 1);
+  Step();
+  V::SetKey(static_cast<KeyCode>('n'), true);
+  V::SetKey(static_cast<KeyCode>('m'), true);
+  EXPECT_TRUE(V::GetButtonDown("Open Map"));
+  EXPECT_TRUE(V::GetButton("Open Map"));
+  EXPECT_FALSE(V::GetButton("Quest Journal"));
+  EXPECT_FALSE(V::GetButton("Menu Map"));  // its maps are off
+  Step();
+  EXPECT_TRUE(V::GetButtonDown("Open Map"));
+  EXPECT_TRUE(input.keyboard().GetButtonDownById('n'));
+  Step();
+  EXPECT_FALSE(V::GetButtonDown("Open Map"));
+  EXPECT_TRUE(V::GetButton("Open Map"));
+  V::SetKey(static_cast<KeyCode>('n'), false);
+  EXPECT_TRUE(V::GetButtonUp("Open Map"));
+  EXPECT_FALSE(V::GetButton("Open Map"));
+  // Off, the source's keys fire nothing.
+  V::SetKey(static_cast<KeyCode>('n'), true);
+  V::Disable();
+  EXPECT_FALSE(V::GetButton("Open Map"));
+}
+
 TEST(VirtualActionsLifetime, EndsWithItsRuntime) {
   {
     engine::Runtime first;

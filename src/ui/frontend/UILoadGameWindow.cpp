@@ -50,6 +50,11 @@ UILoadGameRow& UILoadGameRow::Create(engine::Transform& parent, UILoadGameWindow
   row.characterLevel = &Child(object.transform(), "Level").AddComponent<engine::ui::Text>();
   row.difficultyText = &Child(object.transform(), "Difficulty").AddComponent<engine::ui::Text>();
   row.floorNumberText = &Child(object.transform(), "Floor").AddComponent<engine::ui::Text>();
+  // A press on the row's icon or labels selects the row.
+  for (engine::SceneObject* part : {&row.classIcon->sceneObject(), &row.characterName->sceneObject(),
+                                    &row.characterLevel->sceneObject(), &row.difficultyText->sceneObject(),
+                                    &row.floorNumberText->sceneObject()})
+    part->AddComponent<UILoadGameSelectable>().loadGamRow = &row;
   row.selectionBorder = &Child(object.transform(), "SelectionBorder");
   row.hardcoreIcon = &Child(object.transform(), "HardcoreIcon");
   engine::ui::Button& remove = Child(object.transform(), "DeleteButton").AddComponent<UINavigationButton>();

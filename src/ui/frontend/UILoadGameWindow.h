@@ -58,6 +58,15 @@ class UILoadGameRow : public UINavigationButton {
   engine::Routine RelinkSoon();
 };
 
+// On a part of a row (its class icon, its labels): a pointer press on the part selects its row.
+class UILoadGameSelectable : public engine::Component, public engine::ui::IPointerDownHandler {
+ public:
+  engine::Ref<UILoadGameRow> loadGamRow;
+  void OnPointerDown(engine::ui::PointerEventData*) override {
+    if (UILoadGameRow* row = loadGamRow.Get()) row->SelectRow();
+  }
+};
+
 // Mirrors the cloud service's busy indicator and asks the window to rebuild when it changes.
 class UILoadingCircle : public engine::Component {
  public:

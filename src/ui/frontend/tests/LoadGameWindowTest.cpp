@@ -8,7 +8,9 @@
 #include <iterator>
 #include <thread>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "platform/input/InputMapping.h"
 #include "player/PlayerControls.h"
@@ -341,6 +343,35 @@ TEST(LoadGameWindow, AGamepadWalksToARowsDeleteButtonAndBetweenTheQuestionsAnswe
   w.Frames(3);
   EXPECT_FALSE(std::filesystem::exists(older));
   EXPECT_EQ(w.Names(), (std::vector<std::string>{"New"}));
+}
+
+// A pointer press on a row's icon or on one of its labels reaches that part (not the row under it)
+// and selects the row.
+TEST(LoadGameWindow, APointerPressOnARowsIconOrLabelSelectsTheRow) {
+  for (const char* part : {"ClassIcon", "Name", "Level", "Difficulty", "Floor"}) {
+    SCOPED_TRACE(part);
+    LoadWindow w;
+    w.WriteSave("New_2_9_1_5_24_2_1.save", 10);
+    w.WriteSave("Old_1_4_1_3_24_2_0.save", 300);
+    w.Open();
+    ASSERT_EQ(w.Selected(), "New");
+    engine::SceneObject* target = layout::FindPath(w.window->ActiveRows()[1]->sceneObject(), part);
+    ASSERT_NE(target, nullptr);
+    const auto* rect = target->GetComponent<engine::ui::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    const engine::Rect r = engine::ui::RectTransformUtility::CanvasRect(*rect);
+    const engine::Vec2 at =
+        engine::ui::RectTransformUtility::ScreenPointOf(*rect, {r.x + r.width / 2, r.y + r.height / 2});
+    engine::ui::PointerInput& pointer = engine::ui::PointerInput::Current();
+    EXPECT_EQ(pointer.Raycast(at), target);
+    pointer.Down(0, at, engine::ui::PointerButton::Left);
+    EXPECT_EQ(w.Selected(), "Old");
+    pointer.Up(0, at);
+    w.Frames(1);
+    EXPECT_EQ(w.Selected(), "Old");
+    EXPECT_TRUE(w.window->ActiveRows()[1]->selectionBorder->activeSelf());
+    EXPECT_FALSE(w.window->ActiveRows()[0]->selectionBorder->activeSelf());
+  }
 }
 
 }  // namespace
