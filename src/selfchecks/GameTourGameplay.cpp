@@ -4,6 +4,7 @@
 // city, where a quest giver's window opens; then a hardcore hero's floor played to its death,
 // whose end dialog sets the save aside and leads to the load window.
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -245,6 +246,42 @@ bool PlayUntil(TourDriver& d, const std::function<bool()>& done, std::optional<s
   return reached;
 }
 
+TourOutcome TakeTheStick(TourDriver& d, const std::string& path, const std::string& what,
+                         const engine::ui::Slider*& slider) {
+  engine::SceneObject* sliderObject = d.Find(path);
+  slider = sliderObject ? sliderObject->GetComponent<engine::ui::Slider>() : nullptr;
+  const auto* selection = sliderObject ? sliderObject->GetComponent<UINavigationSelectable>() : nullptr;
+  if (!slider || !selection) return "there is no " + what + " a gamepad can take";
+  // The slider shows that it has the stick in its editing colour; a press in the moment its page
+  // sets it up is not taken, so the player presses again.
+  for (int tries = 0; tries < 5 && !selection->IsEditingColor(); ++tries) {
+    if (!d.Press(path)) break;
+    d.Until([selection, n = 0]() mutable { return selection->IsEditingColor() || ++n > 4; });
+  }
+  if (!selection->IsEditingColor()) return "submit on " + what + " did not take the stick";
+  return std::nullopt;
+}
+
+void TapTheStick(TourDriver& d, int steps) {
+  for (int i = 0; i < std::abs(steps); ++i) {
+    AutoTestVirtualActions::SetAxis("Move Horizontal", steps > 0 ? 1.0f : -1.0f);
+    d.Frame();
+    AutoTestVirtualActions::SetAxis("Move Horizontal", 0.0f);
+    d.Frame();
+  }
+}
+
+TourOutcome GiveTheStickBack(TourDriver& d, const std::string& path) {
+  engine::SceneObject* sliderObject = d.Find(path);
+  const auto* selection = sliderObject ? sliderObject->GetComponent<UINavigationSelectable>() : nullptr;
+  if (!selection) return "the slider " + path + " is gone";
+  d.Press(path);
+  if (!d.Until([selection, n = 0]() mutable { return !selection->IsEditingColor() || ++n > 4; }))
+    return d.RanOut("the slider's stick given back");
+  if (selection->IsEditingColor()) return "submit again left the stick on " + path;
+  return std::nullopt;
+}
+
 // From a left level to the next one played: the loading screen's Continue.
 TourOutcome NextLevelStarted(TourDriver& d, const std::string& what) {
   if (!d.Until([&d] { return !Playing() && d.Scene() == CustomScene::UI_LOADING_SCREEN && d.Shown("ContinueButton"); }))
@@ -418,30 +455,15 @@ TourOutcome EnemyPowerChanged(TourDriver& d) {
   if (TourOutcome failed = PauseMenu(d)) return failed;
   if (!d.Press("PauseMenu/Menu/EnemyPowerLevelButton")) return std::string("the pause menu shows no EnemyPowerLevelButton");
   if (!d.Until([&d, &dialog] { return d.Shown(dialog + "/Slider"); })) return d.RanOut("the enemy power dialog");
-  engine::SceneObject& sliderObject = *d.Find(dialog + "/Slider");
-  const auto* slider = sliderObject.GetComponent<engine::ui::Slider>();
-  const auto* selection = sliderObject.GetComponent<UINavigationSelectable>();
-  if (!slider || !selection) return std::string("the enemy power dialog has no slider a gamepad can take");
-  // Submit on the slider takes the stick (the slider shows it in its editing colour); a press in
-  // the moment the dialog sets its slider up is not taken, so the player presses again.
-  for (int tries = 0; tries < 5 && !selection->IsEditingColor(); ++tries) {
-    if (!d.Press(dialog + "/Slider")) break;
-    d.Until([selection, n = 0]() mutable { return selection->IsEditingColor() || ++n > 4; });
-  }
-  if (!selection->IsEditingColor()) return std::string("submit on the enemy power slider did not take the stick");
+  const engine::ui::Slider* slider = nullptr;
+  if (TourOutcome failed = TakeTheStick(d, dialog + "/Slider", "the enemy power slider", slider)) return failed;
   const float was = slider->value();
   const std::string healthWas = d.ShownText(dialog + "/MonsterHealth");
   // The stick to the right for one frame: one level up.
-  AutoTestVirtualActions::SetAxis("Move Horizontal", 1.0f);
-  d.Frame();
-  AutoTestVirtualActions::SetAxis("Move Horizontal", 0.0f);
-  d.Frame();
+  TapTheStick(d, 1);
   if (slider->value() != was + 1) return "the stick moved the enemy power slider from " + std::to_string(was) + " to " + std::to_string(slider->value());
   if (d.ShownText(dialog + "/MonsterHealth") == healthWas) return std::string("the enemies' health bonus did not follow the slider");
-  // Submit again gives the stick back to the menu.
-  d.Press(dialog + "/Slider");
-  if (!d.Until([selection, n = 0]() mutable { return !selection->IsEditingColor() || ++n > 4; }))
-    return d.RanOut("the slider's stick given back");
+  if (TourOutcome failed = GiveTheStickBack(d, dialog + "/Slider")) return failed;
   if (!d.Press(dialog + "/ConfirmButton")) return std::string("the enemy power dialog shows no Confirm");
   if (!d.Until([&d, &dialog] { return !d.Shown(dialog) && d.Shown("PauseMenu/Menu/ResumeButton"); }))
     return d.RanOut("the pause menu after the enemy power's change");
