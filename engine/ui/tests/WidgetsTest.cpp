@@ -18,6 +18,14 @@ namespace {
 using namespace engine;
 using namespace engine::ui;
 
+// A 1000 x 600 canvas at a scale of one: its pixels are its units.
+SceneObject& CanvasRoot(Runtime& rt) {
+  SceneObject& canvas = rt.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  canvas.AddComponent<RectTransform>().SetSize({1000, 600});
+  return canvas;
+}
+
 RectTransform& Child(Runtime& rt, SceneObject& parent, const std::string& name) {
   SceneObject& o = rt.CreateObject(name);
   o.transform().SetParent(&parent.transform(), false);
@@ -177,9 +185,7 @@ class Clickable : public Component, public IPointerClickHandler {
 // pivot, and the pointer finds the child where it is drawn, not where it would lie unscaled.
 TEST(RectPlaces, AParentsScaleReachesItsChildrenAndThePointerFindsThemWhereTheyAreDrawn) {
   Runtime rt;
-  SceneObject& canvas = rt.CreateObject("Canvas");
-  canvas.AddComponent<Canvas>();
-  canvas.AddComponent<RectTransform>().SetSize({1000, 600});
+  SceneObject& canvas = CanvasRoot(rt);
   RectTransform& panel = Child(rt, canvas, "Panel");
   panel.SetSize({200, 100});
   panel.SetAnchoredPosition({100, 0});
@@ -217,9 +223,7 @@ TEST(RectPlaces, AParentsScaleReachesItsChildrenAndThePointerFindsThemWhereTheyA
 
 TEST(PointerOverInterface, TheMouseWhereItLastMovedAndPressedFingers) {
   Runtime rt;
-  SceneObject& canvas = rt.CreateObject("Canvas");
-  canvas.AddComponent<Canvas>();
-  canvas.AddComponent<RectTransform>().SetSize({1000, 600});
+  SceneObject& canvas = CanvasRoot(rt);
   RectTransform& button = Child(rt, canvas, "Button");
   button.SetSize({100, 100});  // pixels 450..550, 250..350
   button.sceneObject().AddComponent<Clickable>();
