@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <cmath>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
@@ -33,24 +35,52 @@ Canvas* Canvas::rootCanvas() {
   return root;
 }
 
-Vec2 RectTransformUtility::CanvasPoint(const RectTransform& rect) {
-  Vec2 point{0, 0};
-  for (const RectTransform* r = &rect; r; r = ParentRect(*r)) {
+namespace {
+
+// A point of `parent`'s own space (its centre at the origin) in canvas space: up the chain each
+// rectangle's scale (about its pivot) and place within its parent apply; the root's scale is the
+// canvas's.
+Vec2 UpFrom(const RectTransform* parent, Vec2 point) {
+  for (const RectTransform* r = parent; r; r = ParentRect(*r)) {
     const Rect local = r->localRect();
-    point += Vec2{local.x + local.width * 0.5f, local.y + local.height * 0.5f};
+    const Vec2 centre{local.x + local.width * 0.5f, local.y + local.height * 0.5f};
+    if (ParentRect(*r)) {
+      const Vec3 scale = r->transform().localScale();
+      const Vec2 pivot{local.width * (r->pivot.x - 0.5f), local.height * (r->pivot.y - 0.5f)};
+      point = Vec2{pivot.x + (point.x - pivot.x) * scale.x, pivot.y + (point.y - pivot.y) * scale.y};
+    }
+    point += centre;
   }
   return point;
 }
 
+// The product of the scales above `rect` (the root's left out).
+Vec2 ScaleAbove(const RectTransform& rect) {
+  Vec2 factor{1, 1};
+  for (const RectTransform* r = ParentRect(rect); r && ParentRect(*r); r = ParentRect(*r)) {
+    const Vec3 scale = r->transform().localScale();
+    factor = {factor.x * scale.x, factor.y * scale.y};
+  }
+  return factor;
+}
+
+}  // namespace
+
+Vec2 RectTransformUtility::CanvasPoint(const RectTransform& rect) {
+  const Rect local = rect.localRect();
+  return UpFrom(ParentRect(rect), {local.x + local.width * 0.5f, local.y + local.height * 0.5f});
+}
+
 Rect RectTransformUtility::CanvasRect(const RectTransform& rect) {
-  const Vec3 scale = rect.transform().localScale();
-  const Vec2 factor{scale.x < 0 ? -scale.x : scale.x, scale.y < 0 ? -scale.y : scale.y};
+  const Vec3 own = rect.transform().localScale();
+  const Vec2 above = ScaleAbove(rect);
+  const Vec2 factor{std::fabs(own.x * above.x), std::fabs(own.y * above.y)};
   const Rect local = rect.localRect();
   const Vec2 centre = CanvasPoint(rect);
   // Scaled about the pivot.
-  const Vec2 min{centre.x - local.width * 0.5f, centre.y - local.height * 0.5f};
-  const Vec2 pivot{min.x + local.width * rect.pivot.x, min.y + local.height * rect.pivot.y};
   const Vec2 size{local.width * factor.x, local.height * factor.y};
+  const Vec2 pivotOffset{local.width * (rect.pivot.x - 0.5f), local.height * (rect.pivot.y - 0.5f)};
+  const Vec2 pivot{centre.x + pivotOffset.x * std::fabs(above.x), centre.y + pivotOffset.y * std::fabs(above.y)};
   return {pivot.x - size.x * rect.pivot.x, pivot.y - size.y * rect.pivot.y, size.x, size.y};
 }
 

@@ -84,7 +84,7 @@ class DeviceFactsStandIn : public IDeviceFacts {
     return std::nullopt;
   }
 
-  // ---- Scripting: a handheld phone with a 1080 x 2400 screen at 400 dpi ----
+  // ---- Scripting: a handheld phone held sideways, as the game plays, its 2400 x 1080 screen at 400 dpi ----
   PlatformProfile profile = PlatformProfile::Android;
   std::string deviceName = "Phone";
   std::string deviceModel = "Generic Phone";
@@ -92,8 +92,8 @@ class DeviceFactsStandIn : public IDeviceFacts {
   std::optional<std::string> graphicsVendor = "Generic";
   std::optional<std::string> graphicsName = "Generic GPU";
   float dpi = 400.0f;
-  int nativeWidth = 1080;
-  int nativeHeight = 2400;
+  int nativeWidth = 2400;
+  int nativeHeight = 1080;
   std::optional<SafeAreaRect> safeArea;
   bool cursorVisible = true;
   CursorLockMode cursorLock = CursorLockMode::None;

@@ -102,6 +102,11 @@ std::string TourDriver::RanOut(const std::string& what) const {
   return what + " was not reached within " + std::to_string(frames_) + " frames";
 }
 
+std::optional<double> TourDriver::Recall(const std::string& name) const {
+  const auto found = notes_.find(name);
+  return found == notes_.end() ? std::nullopt : std::optional<double>(found->second);
+}
+
 // The player's way through the game, one row a screen.
 const std::vector<TourStep>& TourSteps() {
   static const std::vector<TourStep> steps{
@@ -142,9 +147,15 @@ const std::vector<TourStep>& TourSteps() {
       {"enemy power dialog", tour::EnemyPowerDialog},
       {"floor after the pause menu", tour::PauseMenuClosed},
       {"pause menu settings", tour::PauseMenuSettings},
+      // Two settings of the controls page changed on this floor, shown acting on the next one.
+      {"camera turn and HUD button on the floor", tour::CameraTurnOnTheFloor},
+      {"camera sensitivity from the pause menu", tour::CameraSensitivityFromThePauseMenu},
+      {"HUD button moved in the layout editor", tour::HudButtonMovedInTheLayoutEditor},
       {"main menu from the pause menu", tour::MainMenuFromThePauseMenu},
       {"load window", tour::LoadWindow},
       {"floor from the load window", tour::FloorFromTheLoadWindow},
+      {"camera sensitivity on the next floor", tour::CameraTurnOnTheNextFloor},
+      {"moved HUD button on the next floor", tour::HudButtonOnTheNextFloor},
       {"death dialog", tour::DeathDialog},
       {"floor restarted after the death", tour::FloorAfterTheDeath},
       {"level-complete dialog", tour::LevelCompleteDialog},

@@ -9,6 +9,7 @@
 // its area, e.g. GameTourFrontEnd.cpp), declare it in GameTourSteps.h and put one row in the
 // table of GameTour.cpp where the screen comes in a player's way through the game.
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -54,12 +55,18 @@ class TourDriver {
   // Why a step failed: "`what` was not reached within N frames".
   std::string RanOut(const std::string& what) const;
 
+  // What a step saw, kept by name for a later step to compare with (a setting's effect before
+  // it was changed); none when no step of this run kept it.
+  void Remember(const std::string& name, double value) { notes_[name] = value; }
+  std::optional<double> Recall(const std::string& name) const;
+
  private:
   engine::Runtime& runtime_;
   std::function<void()> step_;
   int maxFrames_;
   std::function<bool()> stop_;
   int frames_ = 0;
+  std::map<std::string, double> notes_;
 };
 
 // A step's outcome: none when its screen was reached, else why not.

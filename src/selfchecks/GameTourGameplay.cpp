@@ -74,32 +74,13 @@ TourOutcome CloseSheet(TourDriver& d, const char* key, const std::string& what) 
 }
 
 TourOutcome StepSlider(TourDriver& d, const std::string& path, int steps, const std::string& what) {
-  engine::SceneObject* object = d.Find(path);
-  const auto* slider = object ? object->GetComponent<engine::ui::Slider>() : nullptr;
-  const auto* selection = object ? object->GetComponent<UINavigationSelectable>() : nullptr;
-  if (!slider || !selection) return what + " is not a slider a gamepad can take";
-  // Submit on the slider takes the stick (the slider shows it in its editing colour); a press in
-  // the moment its window sets the slider up is not taken, so the player presses again.
-  for (int tries = 0; tries < 5 && !selection->IsEditingColor(); ++tries) {
-    if (!d.Press(path)) break;
-    d.Until([selection, n = 0]() mutable { return selection->IsEditingColor() || ++n > 4; });
-  }
-  if (!selection->IsEditingColor()) return "submit on " + what + " did not take the stick";
+  const engine::ui::Slider* slider = nullptr;
+  if (TourOutcome failed = TakeTheStick(d, path, what, slider)) return failed;
   const float was = slider->value();
-  // The stick pushed for one frame a step, let go for the next.
-  for (int i = 0; i < std::abs(steps); ++i) {
-    AutoTestVirtualActions::SetAxis("Move Horizontal", steps > 0 ? 1.0f : -1.0f);
-    d.Frame();
-    AutoTestVirtualActions::SetAxis("Move Horizontal", 0.0f);
-    d.Frame();
-  }
+  TapTheStick(d, steps);
   if (slider->value() != was + static_cast<float>(steps))
     return "the stick moved " + what + " from " + std::to_string(was) + " to " + std::to_string(slider->value());
-  // Submit again gives the stick back to the window.
-  d.Press(path);
-  if (!d.Until([selection, n = 0]() mutable { return !selection->IsEditingColor() || ++n > 4; }))
-    return d.RanOut("the stick given back by " + what);
-  return std::nullopt;
+  return GiveTheStickBack(d, path);
 }
 
 TourOutcome InventoryTab(TourDriver& d) {
@@ -273,6 +254,42 @@ bool PlayUntil(TourDriver& d, const std::function<bool()>& done, std::optional<s
   driver.End();
   AutoTestVirtualActions::Enable();
   return reached;
+}
+
+TourOutcome TakeTheStick(TourDriver& d, const std::string& path, const std::string& what,
+                         const engine::ui::Slider*& slider) {
+  engine::SceneObject* sliderObject = d.Find(path);
+  slider = sliderObject ? sliderObject->GetComponent<engine::ui::Slider>() : nullptr;
+  const auto* selection = sliderObject ? sliderObject->GetComponent<UINavigationSelectable>() : nullptr;
+  if (!slider || !selection) return "there is no " + what + " a gamepad can take";
+  // The slider shows that it has the stick in its editing colour; a press in the moment its page
+  // sets it up is not taken, so the player presses again.
+  for (int tries = 0; tries < 5 && !selection->IsEditingColor(); ++tries) {
+    if (!d.Press(path)) break;
+    d.Until([selection, n = 0]() mutable { return selection->IsEditingColor() || ++n > 4; });
+  }
+  if (!selection->IsEditingColor()) return "submit on " + what + " did not take the stick";
+  return std::nullopt;
+}
+
+void TapTheStick(TourDriver& d, int steps) {
+  for (int i = 0; i < std::abs(steps); ++i) {
+    AutoTestVirtualActions::SetAxis("Move Horizontal", steps > 0 ? 1.0f : -1.0f);
+    d.Frame();
+    AutoTestVirtualActions::SetAxis("Move Horizontal", 0.0f);
+    d.Frame();
+  }
+}
+
+TourOutcome GiveTheStickBack(TourDriver& d, const std::string& path) {
+  engine::SceneObject* sliderObject = d.Find(path);
+  const auto* selection = sliderObject ? sliderObject->GetComponent<UINavigationSelectable>() : nullptr;
+  if (!selection) return "the slider " + path + " is gone";
+  d.Press(path);
+  if (!d.Until([selection, n = 0]() mutable { return !selection->IsEditingColor() || ++n > 4; }))
+    return d.RanOut("the slider's stick given back");
+  if (selection->IsEditingColor()) return "submit again left the stick on " + path;
+  return std::nullopt;
 }
 
 // From a left level to the next one played: the loading screen's Continue.

@@ -8,6 +8,10 @@
 
 #include "selfchecks/GameTour.h"
 
+namespace engine::ui {
+class Slider;
+}
+
 namespace game {
 class UILoadGameWindow;
 }
@@ -35,6 +39,15 @@ bool PlayUntil(TourDriver& d, const std::function<bool()>& done, std::optional<s
 TourOutcome StepSlider(TourDriver& d, const std::string& path, int steps, const std::string& what);
 // From a left level to the next one played: the loading screen's Continue.
 TourOutcome NextLevelStarted(TourDriver& d, const std::string& what);
+// Submit on the slider at `path` until it takes the gamepad's stick (`what` names it in a failure);
+// `slider` is then the slider taken.
+TourOutcome TakeTheStick(TourDriver& d, const std::string& path, const std::string& what,
+                         const engine::ui::Slider*& slider);
+// The taken stick to the right (`steps` above 0) or to the left for one frame and let go for the
+// next, as often as `steps` says: one step of the slider each.
+void TapTheStick(TourDriver& d, int steps);
+// Submit again gives the stick back to the slider's page.
+TourOutcome GiveTheStickBack(TourDriver& d, const std::string& path);
 
 // ---- Front end (GameTourFrontEnd.cpp) ----
 // The menu up with start-up settled.
@@ -253,5 +266,19 @@ TourOutcome GemStoreWithTheStarterPack(TourDriver& d);
 // Online its Buy: the store completes it, the pack's gold, gems and unique scroll are paid and its
 // card goes; the inventory key closes the sheet.
 TourOutcome StarterPackBought(TourDriver& d);
+// ---- Settings acting on the next floor (GameTourFloorSettings.cpp) ----
+// On the first floor under free movement: the turn stick held a moment turns the camera rig (and
+// back again), and the HUD's attack button stands where the layout puts it; both kept.
+TourOutcome CameraTurnOnTheFloor(TourDriver& d);
+// The pause menu's controls button: submit on the camera sensitivity's slider and the stick to
+// the right move it from the stored 4 up to 10, stored at once.
+TourOutcome CameraSensitivityFromThePauseMenu(TourDriver& d);
+// The controls page's layout button: the virtual pointer drags the attack button to a new valid
+// place in the layout editor, whose close stores it; cancel back to the pause menu and Resume.
+TourOutcome HudButtonMovedInTheLayoutEditor(TourDriver& d);
+// On the next floor the same turn stick turns the camera as much farther as the sensitivity's
+// factor says, and the HUD's attack button stands at the place stored.
+TourOutcome CameraTurnOnTheNextFloor(TourDriver& d);
+TourOutcome HudButtonOnTheNextFloor(TourDriver& d);
 
 }  // namespace game::tour

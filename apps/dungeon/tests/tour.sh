@@ -7,6 +7,26 @@ scratch=$2
 . "$(dirname "$0")/lib.sh"
 help_lists --tour
 
+# The camera sensitivity and a HUD button changed on the first floor act on the next one: the same
+# turn stick swings the camera as much farther as the setting says, and the attack button stands
+# where the layout editor's drag put it (its rectangle read from the HUD before and after).
+floor_settings_acted() {
+  grep -q 'PHASE: Tour: on the first floor the turn stick held 10 frames turned the camera [0-9.]* degrees at sensitivity 4 ' "$1" ||
+    fail "$2: the camera's turn was not measured before the sensitivity changed"
+  grep -q 'PHASE: Tour: [0-9]* steps of the stick moved the camera sensitivity from 4 to [0-9]*, the page reads "Camera sensitivity: [0-9]*"' "$1" ||
+    fail "$2: the stick did not move the camera sensitivity"
+  grep -q "PHASE: Tour: the same turn stick turned the camera [0-9.]* times as far at sensitivity [0-9]* as at 4, the setting's [0-9.]*$" "$1" ||
+    fail "$2: the camera's turn on the next floor was not measured"
+  before=$(sed -n "s/.*Tour: on the first floor the HUD's attack button stands at \(.*\)$/\1/p" "$1")
+  after=$(sed -n "s/.*Tour: on the next floor the HUD's attack button stands at \(.*\)$/\1/p" "$1")
+  [ -n "$before" ] && [ -n "$after" ] && [ "$before" != "$after" ] ||
+    fail "$2: the HUD's attack button stands at $after on the next floor, before the layout editor at $before"
+  grep -q "PHASE: Tour: the pointer dragged the attack button in the layout editor from .* stored " "$1" ||
+    fail "$2: the layout editor's drag stored nothing"
+  grep -q "PHASE: Tour: on the next floor the HUD's attack button moved by (-420.00, 160.00), .* as stored$" "$1" ||
+    fail "$2: the HUD's attack button did not move as the layout editor's drag moved it"
+}
+
 "$game" --headless --tour --seed 1 --data-dir "$scratch/data" >"$scratch/out" 2>"$scratch/err" ||
   fail "the tour did not reach every screen"
 last=$(tail -n 1 "$scratch/out")
@@ -20,6 +40,7 @@ grep -qx "tour: main menu reached" "$scratch/out" || fail "the tour did not star
 # By the remote defaults the consent came through the consent service's form; with the remote
 # switch off the tour answers the menu's own dialog, and the form never shows.
 grep -q 'PHASE: Consent form answered: consent' "$scratch/err" || fail "the consent form was not answered"
+floor_settings_acted "$scratch/err" offline
 # Offline no purchase, no double reward and no reset ad come, and the screens say why.
 [ "$(grep -c 'Tour: offline, the connection shows why no purchase comes' "$scratch/err")" -eq 2 ] ||
   fail "offline the gem store's purchases were not refused"
@@ -122,6 +143,7 @@ grep -q 'PHASE: Tour: the enchant scroll dragged onto .* enchanted it: ' "$scrat
   fail "online the enchant scroll dragged onto the weapon did not enchant it"
 grep -q 'Tour: the exit waits for the cloud upload' "$scratch/err" || fail "the exit did not wait for its upload"
 grep -q 'Tour: the game quits after its upload' "$scratch/err" || fail "the game did not quit after its upload"
+floor_settings_acted "$scratch/err" online
 
 # On a phone (this run iOS) the general page shows no display pickers.
 grep -q 'Tour: no window mode or resolution to pick on this platform' "$scratch/err" || fail "the phone picked a window mode"

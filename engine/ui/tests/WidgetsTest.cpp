@@ -18,6 +18,14 @@ namespace {
 using namespace engine;
 using namespace engine::ui;
 
+// A 1000 x 600 canvas at a scale of one: its pixels are its units.
+SceneObject& CanvasRoot(Runtime& rt) {
+  SceneObject& canvas = rt.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  canvas.AddComponent<RectTransform>().SetSize({1000, 600});
+  return canvas;
+}
+
 RectTransform& Child(Runtime& rt, SceneObject& parent, const std::string& name) {
   SceneObject& o = rt.CreateObject(name);
   o.transform().SetParent(&parent.transform(), false);
@@ -173,11 +181,49 @@ class Clickable : public Component, public IPointerClickHandler {
   void OnPointerClick(PointerEventData*) override {}
 };
 
+// A scaled panel scales what it holds: a child's place and size grow with it about the panel's
+// pivot, and the pointer finds the child where it is drawn, not where it would lie unscaled.
+TEST(RectPlaces, AParentsScaleReachesItsChildrenAndThePointerFindsThemWhereTheyAreDrawn) {
+  Runtime rt;
+  SceneObject& canvas = CanvasRoot(rt);
+  RectTransform& panel = Child(rt, canvas, "Panel");
+  panel.SetSize({200, 100});
+  panel.SetAnchoredPosition({100, 0});
+  RectTransform& item = Child(rt, panel.sceneObject(), "Item");
+  item.SetSize({20, 10});
+  item.SetAnchoredPosition({50, 20});
+  item.sceneObject().AddComponent<Clickable>();
+  EXPECT_EQ(RectTransformUtility::CanvasRect(item), (Rect{140, 15, 20, 10})) << "unscaled";
+  struct Case {
+    Vec2 pivot;
+    Vec3 scale;
+    Rect item;
+  };
+  const Case cases[] = {
+      {{0.5f, 0.5f}, {2, 2, 1}, {180, 30, 40, 20}},     // about the panel's middle (100, 0)
+      {{0, 0}, {2, 2, 1}, {280, 80, 40, 20}},           // about its lower-left corner (0, -50)
+      {{0.5f, 0.5f}, {0.5f, 0.5f, 1}, {120, 7.5f, 10, 5}},
+      {{0.5f, 0.5f}, {-1, 1, 1}, {40, 15, 20, 10}},     // mirrored across its middle
+  };
+  PointerInput& p = PointerInput::Current();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale.x);
+    panel.pivot = c.pivot;
+    panel.SetAnchoredPosition(c.pivot == Vec2{0, 0} ? Vec2{0, -50} : Vec2{100, 0});
+    panel.transform().SetLocalScale(c.scale);
+    EXPECT_EQ(RectTransformUtility::CanvasRect(item), c.item);
+    const Vec2 middle = RectTransformUtility::ScreenPointOf(item, RectTransformUtility::CanvasPoint(item));
+    EXPECT_EQ(middle, (Vec2{c.item.x + c.item.width / 2 + 500, c.item.y + c.item.height / 2 + 300}));
+    p.Move(-1, middle);
+    EXPECT_TRUE(p.IsPointerOverGameObject(-1)) << "the pointer misses the item where it is drawn";
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(item, middle));
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(item, {640, 315})) << "where it lies unscaled";
+  }
+}
+
 TEST(PointerOverInterface, TheMouseWhereItLastMovedAndPressedFingers) {
   Runtime rt;
-  SceneObject& canvas = rt.CreateObject("Canvas");
-  canvas.AddComponent<Canvas>();
-  canvas.AddComponent<RectTransform>().SetSize({1000, 600});
+  SceneObject& canvas = CanvasRoot(rt);
   RectTransform& button = Child(rt, canvas, "Button");
   button.SetSize({100, 100});  // pixels 450..550, 250..350
   button.sceneObject().AddComponent<Clickable>();
