@@ -1,4 +1,5 @@
 #include "engine/physics/Geometry.h"
+#include "engine/physics/GeometryUnpruned.h"
 
 #include <algorithm>
 #include <limits>
@@ -13,6 +14,13 @@ constexpr double kEntryTolerance = 1e-4;
 // A motion must go into a surface at least this much (cosine) to hit it: grazing never hits.
 constexpr double kMoveIn = 1e-6;
 constexpr double kParallel = 1e-12;
+
+// Room the cheap first tests leave for rounding, relative to the sizes involved (and at least
+// this much absolutely): a box's axes come from single-precision turns and are unit only to about
+// 1e-7, so the exact tests' distances may differ from the ideal ones by that fraction. A first
+// test only skips work whose answer it knows; `tFirstTests` off (the unpruned queries) tries all.
+constexpr double kFirstTestSpare = 1e-5;
+thread_local bool tFirstTests = true;
 
 // ---- Closest points ----
 
@@ -104,9 +112,24 @@ double SegmentBoxDistance(D3 p0, D3 p1, const Shape& box, D3& onSeg, D3& onBox) 
   };
   consider(p0, ClosestOnBox(box, p0));
   consider(p1, ClosestOnBox(box, p1));
+  const D3 segLo = MinD(p0, p1), segHi = MaxD(p0, p1);
+  const double size = 1 + std::fabs(p0.x) + std::fabs(p0.y) + std::fabs(p0.z) + std::fabs(box.a.x) +
+                      std::fabs(box.a.y) + std::fabs(box.a.z) + box.half.x + box.half.y + box.half.z;
   for (int i = 0; i < 12; ++i) {
     D3 e0, e1, cs, ce;
     BoxEdge(box, i, e0, e1);
+    if (tFirstTests) {
+      // An edge whose bounds lie farther from the segment's than the nearest pair so far offers
+      // no nearer pair.
+      const D3 lo = MinD(e0, e1), hi = MaxD(e0, e1);
+      double apart2 = 0;
+      for (int k = 0; k < 3; ++k) {
+        const double gap = std::max({0.0, lo[k] - segHi[k], segLo[k] - hi[k]});
+        apart2 += gap * gap;
+      }
+      const double reach = best + kFirstTestSpare * (size + best);
+      if (apart2 > reach * reach) continue;
+    }
     ClosestSegmentSegment(p0, p1, e0, e1, cs, ce);
     consider(cs, ce);
   }
@@ -362,9 +385,66 @@ void SegmentEnds(const Shape& s, D3& p0, D3& p1) {
   p1 = s.kind == CoreKind::Segment ? s.b : s.a;
 }
 
+
+// Whether one of the box's own axes keeps the core of `s` (a point or a segment) clear of the box
+// by more than `clearance`, with room to spare: then the exact tests find them farther apart than
+// that too. A cheap first test ahead of the closest-point searches; only a clear answer counts.
+bool BoxAxisClears(const Shape& box, const Shape& s, double clearance) {
+  D3 p0, p1;
+  SegmentEnds(s, p0, p1);
+  const D3 l0 = ToLocal(box, p0), l1 = ToLocal(box, p1);
+  for (int i = 0; i < 3; ++i) {
+    const double lo = std::min(l0[i], l1[i]), hi = std::max(l0[i], l1[i]);
+    const double reach = box.half[i] + clearance;
+    const double spare = kFirstTestSpare * (1 + reach + std::max(std::fabs(lo), std::fabs(hi)));
+    if (lo > reach + spare || hi < -reach - spare) return true;
+  }
+  return false;
+}
+
+// The first test of a swept segment against a box: whether the ray comes within the box that holds
+// every piece of (box - segment) grown by r, with room to spare. When it does not, no piece is
+// entered and the pieces need not be tried.
+bool RayNearSweptBox(D3 d, double maxT, const Shape& box, D3 a0, D3 a1, double r) {
+  Shape held = box;
+  held.a = box.a - (a0 + a1) * 0.5;
+  const D3 along = a1 - a0;
+  double size = 1 + Len(held.a) + maxT + r;
+  for (int i = 0; i < 3; ++i) size += box.half[i] + std::fabs(Dot(along, box.axis[i]));
+  const double spare = kFirstTestSpare * size;
+  held.half = {box.half.x + std::fabs(Dot(along, box.axis[0])) * 0.5 + spare,
+               box.half.y + std::fabs(Dot(along, box.axis[1])) * 0.5 + spare,
+               box.half.z + std::fabs(Dot(along, box.axis[2])) * 0.5 + spare};
+  return RayNearBox(D3{}, d, held, r, maxT);
+}
+
+// Whether the ray from the origin along d may enter a piece held in the world box lo..hi (grown by
+// room to spare) before `limit`: when not, the piece cannot offer a nearer entry and need not be tried.
+bool RayMayEnterBefore(D3 d, D3 lo, D3 hi, double limit) {
+  const double spare =
+      kFirstTestSpare * (1 + limit + std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(lo.z), std::fabs(hi.x),
+                                               std::fabs(hi.y), std::fabs(hi.z)}));
+  double t0 = -kInf, t1 = limit + spare;
+  for (int i = 0; i < 3; ++i) {
+    const double l = lo[i] - spare, h = hi[i] + spare, di = d[i];
+    if (std::fabs(di) < kParallel) {
+      if (l > 0 || h < 0) return false;
+      continue;
+    }
+    double a = l / di, b = h / di;
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    if (t0 > t1 || t1 < -kEntryTolerance - spare) return false;
+  }
+  return true;
+}
+
 // The first entry of the ray from the origin along d into (t - s) grown by the radii.
 // Tags tell box-box contacts apart: 0..7 a corner of s, 8..15 a corner of t, 16+ an edge pair.
-Entry FirstEntry(const Shape& s, D3 d, double maxT, const Shape& t) {
+// `firstTests` lets a segment against a box skip its pieces when the ray misses them all clearly
+// (the answer is the same; off for the tests that show it).
+Entry FirstEntry(const Shape& s, D3 d, double maxT, const Shape& t, bool firstTests) {
   Entry best;
   double R = s.radius + t.radius;
   D3 zero{};
@@ -386,19 +466,30 @@ Entry FirstEntry(const Shape& s, D3 d, double maxT, const Shape& t) {
         RayCapsule(zero, d, t.a - a1, t.b - a1, R, maxT, best, 0);
       }
     } else {
+      if (seg && firstTests && !RayNearSweptBox(d, maxT, t, a0, a1, R)) return best;
       Shape moved = t;
       moved.a = t.a - a0;
       RayRoundedBox(zero, d, moved, R, maxT, best, 0);
       if (seg) {
         moved.a = t.a - a1;
         RayRoundedBox(zero, d, moved, R, maxT, best, 0);
+        const D3 grow{R, R, R};
         for (int i = 0; i < 8; ++i) {
           D3 v = t.BoxCorner(i);
-          RayCapsule(zero, d, v - a0, v - a1, R, maxT, best, 0);
+          const D3 p = v - a0, q = v - a1;
+          if (firstTests && !RayMayEnterBefore(d, MinD(p, q) - grow, MaxD(p, q) + grow, std::min(maxT, best.t)))
+            continue;
+          RayCapsule(zero, d, p, q, R, maxT, best, 0);
         }
         for (int i = 0; i < 12; ++i) {
           D3 e0, e1;
           BoxEdge(t, i, e0, e1);
+          if (firstTests) {
+            const D3 p = e0 - a0, q = e1 - a0, u = e0 - a1, v = e1 - a1;
+            if (!RayMayEnterBefore(d, MinD(MinD(p, q), MinD(u, v)) - grow, MaxD(MaxD(p, q), MaxD(u, v)) + grow,
+                                   std::min(maxT, best.t)))
+              continue;
+          }
           RayPrism(zero, d, e0 - a0, e1 - e0, a0 - a1, R, maxT, best, 0);
         }
       }
@@ -407,7 +498,7 @@ Entry FirstEntry(const Shape& s, D3 d, double maxT, const Shape& t) {
   }
   if (!IsBox(t)) {
     // Mirror: s moving along d against t is t moving along -d against s.
-    Entry e = FirstEntry(t, -d, maxT, s);
+    Entry e = FirstEntry(t, -d, maxT, s, firstTests);
     if (e.tag >= 0) e.normal = -e.normal;
     return e;
   }
@@ -559,14 +650,34 @@ double ClosestSegmentSegment(D3 p0, D3 p1, D3 q0, D3 q1, D3& cp, D3& cq) {
   return Len(cp - cq);
 }
 
-bool Overlaps(const Shape& s, const Shape& t) {
+namespace {
+
+// A box and a point or segment core that one of the box's axes holds farther apart than `clearance`.
+bool ClearOfBox(const Shape& s, const Shape& t, double clearance) {
+  if (IsBox(t) == IsBox(s)) return false;
+  return IsBox(t) ? BoxAxisClears(t, s, clearance) : BoxAxisClears(s, t, clearance);
+}
+
+bool OverlapsWith(const Shape& s, const Shape& t, bool firstTests) {
   if (IsBox(s) && IsBox(t)) {
     D3 dir;
     return SatOverlap(s, t, dir) >= 0;
   }
+  if (firstTests && ClearOfBox(s, t, s.radius + t.radius)) return false;
   D3 ps, pt;
   return CoreDistance(s, t, ps, pt) <= s.radius + t.radius;
 }
+
+// Whether the start pose penetrates (Gap below the touch tolerance); a core clearly farther from a
+// box than both radii does not.
+bool StartsInside(const Shape& s, const Shape& t, bool firstTests) {
+  if (firstTests && ClearOfBox(s, t, s.radius + t.radius)) return false;
+  return Gap(s, t) < -kTouchTolerance;
+}
+
+}  // namespace
+
+bool Overlaps(const Shape& s, const Shape& t) { return OverlapsWith(s, t, true); }
 
 double Gap(const Shape& s, const Shape& t) {
   double R = s.radius + t.radius;
@@ -841,14 +952,16 @@ bool Sweep(const Shape& s, const AxisBox& sBox, D3 d, double maxDistance, const 
   return SweepExact(s, d, maxDistance, t, hit);
 }
 
-bool SweepExact(const Shape& s, D3 d, double maxDistance, const Shape& t, SweepHit& hit) {
+namespace {
+
+bool SweepExactWith(const Shape& s, D3 d, double maxDistance, const Shape& t, SweepHit& hit, bool firstTests) {
   if (maxDistance < 0) maxDistance = 0;
-  if (Gap(s, t) < -kTouchTolerance) {
+  if (StartsInside(s, t, firstTests)) {
     hit = {};
     hit.startedInside = true;
     return true;
   }
-  Entry e = FirstEntry(s, d, maxDistance, t);
+  Entry e = FirstEntry(s, d, maxDistance, t, firstTests);
   if (e.tag < 0) return false;
   hit.distance = std::max(0.0, e.t);
   hit.normal = e.normal;
@@ -856,6 +969,43 @@ bool SweepExact(const Shape& s, D3 d, double maxDistance, const Shape& t, SweepH
   hit.startedInside = false;
   return true;
 }
+
+}  // namespace
+
+bool SweepExact(const Shape& s, D3 d, double maxDistance, const Shape& t, SweepHit& hit) {
+  return SweepExactWith(s, d, maxDistance, t, hit, true);
+}
+
+namespace unpruned {
+
+namespace {
+
+// The first tests off for the scope of one query (on this thread).
+struct NoFirstTests {
+  NoFirstTests() { tFirstTests = false; }
+  ~NoFirstTests() { tFirstTests = true; }
+  NoFirstTests(const NoFirstTests&) = delete;
+  NoFirstTests& operator=(const NoFirstTests&) = delete;
+};
+
+}  // namespace
+
+bool Overlaps(const Shape& s, const Shape& t) {
+  const NoFirstTests off;
+  return OverlapsWith(s, t, false);
+}
+
+bool SweepExact(const Shape& s, D3 d, double maxDistance, const Shape& t, SweepHit& hit) {
+  const NoFirstTests off;
+  return SweepExactWith(s, d, maxDistance, t, hit, false);
+}
+
+double Gap(const Shape& s, const Shape& t) {
+  const NoFirstTests off;
+  return geom::Gap(s, t);
+}
+
+}  // namespace unpruned
 
 bool SweepMeets(const Shape& s, const AxisBox& sBox, D3 d, double maxDistance, const Shape& t, const AxisBox& tBox) {
   if (maxDistance < 0) maxDistance = 0;
@@ -868,7 +1018,7 @@ bool SweepMeets(const Shape& s, const AxisBox& sBox, D3 d, double maxDistance, c
     if (Component(d, k) == 0 && (Component(tBounds.lo, k) - Component(sBounds.hi, k) > aligned::kClear ||
                                  Component(sBounds.lo, k) - Component(tBounds.hi, k) > aligned::kClear))
       return false;
-  return Gap(s, t) < -kTouchTolerance || FirstEntry(s, d, maxDistance, t).tag >= 0;
+  return StartsInside(s, t, true) || FirstEntry(s, d, maxDistance, t, true).tag >= 0;
 }
 
 bool RayCast(D3 origin, D3 d, double maxDistance, const Shape& t, SweepHit& hit) {

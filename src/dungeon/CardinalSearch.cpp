@@ -206,7 +206,8 @@ SEARCH_INLINE inline void CardinalSearch::FileNew(Frontier& s, int slot, int key
   // below every current entry, or at the lowest key with none filed there, it is the lowest open
   // node, and PeekLowest takes it without the buckets unless a re-parenting intervenes. Until it
   // is taken nothing else is filed, so that stays true. Once a node was re-parented PeekLowest
-  // must weigh the heap's entries too, so nothing is held back from then on.
+  // must weigh the heap's entries too, so no new node is held back from then on (a re-parented
+  // one may be, see Improve).
   const bool mayHold = MayHold && !s.heapUsed;
   if (MayHold && key < s.holdBelow) {
     s.pending = slot;
@@ -242,7 +243,11 @@ SEARCH_INLINE inline void CardinalSearch::FileNew(Frontier& s, int slot, int key
 }
 
 SEARCH_INLINE inline void CardinalSearch::FilePending(Frontier& s) {
-  FileNew<false>(s, s.pending, s.pendingKey);
+  // Only before the first re-parenting is a new node held (see FileNew).
+  if (s.heapUsed)
+    FileReparented(s.pendingKey, s.records[s.pending].order);
+  else
+    FileNew<false>(s, s.pending, s.pendingKey);
   s.pending = -1;
 }
 
@@ -257,10 +262,17 @@ SEARCH_INLINE inline int CardinalSearch::AddNode(Frontier& s, Cell* cell, int sl
   r.tag = s.openTag;
   r.g = g;
   r.order = order;
-  // A node held back goes into the buckets before any newer one, so each bucket stays in the
-  // order nodes were added.
-  if (s.pending >= 0) [[unlikely]]
+  if (s.pending >= 0) [[unlikely]] {
+    // A held re-parented node comes before this newer one unless this one's key is lower; it
+    // stays held, and this one is filed (none is held after a re-parenting).
+    if (s.heapUsed && f >= s.pendingKey) {
+      FileNew<false>(s, slot, f);
+      return slot;
+    }
+    // A new node held back goes into the buckets before any newer one, so each bucket stays in
+    // the order nodes were added.
     FilePending(s);
+  }
   FileNew<true>(s, slot, f);
   return slot;
 }
@@ -270,8 +282,45 @@ void CardinalSearch::FileReparented(int key, int order) {
   std::push_heap(reparented.begin(), reparented.end(), std::greater<>());
 }
 
+SEARCH_INLINE inline bool CardinalSearch::SureNext(const Frontier& s, int key, int order) const {
+  // The heap's front and the lowest key filed are bounds below every current entry (a stale one
+  // may lie lower, which only keeps a node from being held). In a bucket the head has the lowest
+  // number, current or not.
+  if (!reparented.empty() && HeapEntry(key, order) >= reparented.front()) return false;
+  if (key != s.lowestKey) return key < s.lowestKey;
+  const Bucket& bucket = s.buckets[key];
+  return bucket.stamp != s.stamp || bucket.head < 0 || order < s.records[bucket.head].order;
+}
+
+SEARCH_INLINE inline void CardinalSearch::Improve(Frontier& s, SlotRecord& r, const Added* from, int g) {
+  r.g = g;
+  Added& node = s.added[r.order];
+  node.parent = from;
+  node.grandparent = from->parent;
+  const int key = Key(s, r);
+  if (s.pending >= 0) [[unlikely]] {
+    // A new node held back is filed first, before any newer node as AddNode would; a held
+    // re-parented one stays held while it still comes first.
+    if (s.heapUsed && HeapEntry(key, r.order) > HeapEntry(s.pendingKey, s.records[s.pending].order)) {
+      FileReparented(key, r.order);
+      return;
+    }
+    FilePending(s);
+  }
+  s.heapUsed = true;
+  s.holdBelow = std::numeric_limits<int>::min();
+  // In a straight flood most re-parented nodes are taken next: the step that re-parents one
+  // reaches it along the goal's row or column, under a lower key than the rest.
+  if (SureNext(s, key, r.order)) {
+    s.pending = node.slot;
+    s.pendingKey = key;
+    return;
+  }
+  FileReparented(key, r.order);
+}
+
 SEARCH_INLINE inline int CardinalSearch::PeekLowest(Frontier& s) {
-  if (s.pending >= 0) {  // held only while no node was re-parented (Improve files it)
+  if (s.pending >= 0) {  // the lowest open node (see FileNew and Improve)
     s.taken = Taken::Pending;
     return s.pending;
   }
@@ -300,6 +349,17 @@ SEARCH_INLINE inline int CardinalSearch::PeekLowest(Frontier& s) {
     const SlotRecord& r = s.records[slot];
     return r.tag == s.openTag && Key(s, r) == key;
   };
+  auto heapSlot = [&] { return s.added[reparented.front() & 0xFFFFFFFFu].slot; };
+  while (!reparented.empty() && !current(heapSlot(), static_cast<int>(reparented.front() >> 32))) {
+    std::pop_heap(reparented.begin(), reparented.end(), std::greater<>());
+    reparented.pop_back();
+  }
+  // A current heap front below the lowest key filed comes before every bucket entry: the buckets
+  // are not walked (in an eight-way flood most nodes are re-parented, and most come so).
+  if (!reparented.empty() && static_cast<int>(reparented.front() >> 32) < s.lowestKey) {
+    s.taken = Taken::Heap;
+    return heapSlot();
+  }
   int fromBuckets = -1;
   for (; s.lowestKey <= s.highestKey; ++s.lowestKey) {
     Bucket& bucket = s.buckets[s.lowestKey];
@@ -313,11 +373,6 @@ SEARCH_INLINE inline int CardinalSearch::PeekLowest(Frontier& s) {
   if (fromBuckets < 0) {  // nothing current is filed: any key is below the lowest
     s.lowestKey = std::numeric_limits<int>::max();
     s.highestKey = -1;
-  }
-  auto heapSlot = [&] { return s.added[reparented.front() & 0xFFFFFFFFu].slot; };
-  while (!reparented.empty() && !current(heapSlot(), static_cast<int>(reparented.front() >> 32))) {
-    std::pop_heap(reparented.begin(), reparented.end(), std::greater<>());
-    reparented.pop_back();
   }
   const bool fromHeap =
       !reparented.empty() && (fromBuckets < 0 || reparented.front() < HeapEntry(s.lowestKey, s.records[fromBuckets].order));

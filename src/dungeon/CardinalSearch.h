@@ -161,9 +161,11 @@ class CardinalSearch {
   // lowest F; H is 0 in the floods, so F is G). New nodes go into buckets by F, each a queue in
   // insertion order. A re-parented node (a lower F, an older number) goes into a small heap
   // instead; its bucket entry is skipped when it comes up, as is a heap entry left behind by a
-  // later re-parenting (an entry is current while its slot is open under the entry's F). A new
-  // node sure to be the next taken is held out of both (the frontier's `pending`): along a
-  // corridor nearly every node is, and it is then taken without filing or scanning.
+  // later re-parenting (an entry is current while its slot is open under the entry's F). A node
+  // sure to be the next taken is held out of both (the frontier's `pending`): along a corridor
+  // nearly every new node is, and so is most re-parented one in a straight flood (the off-axis
+  // penalty lowers a node's F when a step reaches it along the goal's row or column); it is then
+  // taken without filing or scanning.
   struct alignas(16) Bucket {  // 16 bytes: a bucket's place is a shift
     std::uint32_t stamp = 0;
     int head = -1;  // a slot
@@ -209,8 +211,9 @@ class CardinalSearch {
     // A new node below this key is held as the pending one: the lowest key while no node was
     // re-parented, then none (one test where there were two).
     int holdBelow;
-    // The newest node, not filed because it is the lowest open one: most nodes are taken right
-    // after the expansion that added them, and such a node skips the buckets.
+    // The lowest open node, not filed: most nodes are taken right after the expansion that added
+    // or re-parented them, and such a node skips the buckets and the heap. Before the first
+    // re-parenting it is the newest node, after it a re-parented one.
     int pending;  // its slot, -1 for none
     int pendingKey;  // its key
     Taken taken;  // where PeekLowest found the node it gave
@@ -270,7 +273,8 @@ class CardinalSearch {
   // is sure to be taken next.
   template <bool MayHold>
   void FileNew(Frontier& s, int slot, int key);
-  // Files the pending node after all, which then is none.
+  // Files the pending node after all, which then is none: a new one in its bucket, a re-parented
+  // one in the heap.
   void FilePending(Frontier& s);
   // Makes room for bucket `key`; the buckets' new place and count.
   struct BucketSpan {
@@ -281,20 +285,13 @@ class CardinalSearch {
   // Files a re-parented node in the heap.
   void FileReparented(int key, int order);
   // Re-parents an open node a step from `from` improves (a lower G under the same H, so a lower
-  // F), files it in the heap and marks the search as having used it. Only the heap's filing is a
-  // call, so the frontier's address never leaves the inlined steps and it can stay in registers.
-  // A node held back is filed first, before any newer node as AddNode would: from then on the
-  // heap and the buckets decide, so a held node is always the next taken.
-  [[gnu::always_inline]] void Improve(Frontier& s, SlotRecord& r, const Added* from, int g) {
-    if (s.pending >= 0) [[unlikely]]
-      FilePending(s);
-    r.g = g;
-    s.added[r.order].parent = from;
-    s.added[r.order].grandparent = from->parent;
-    s.heapUsed = true;
-    s.holdBelow = std::numeric_limits<int>::min();
-    FileReparented(Key(s, r), r.order);
-  }
+  // F) and marks the search as having used the heap. A node sure to be the next taken is held as
+  // the pending one; otherwise it is filed in the heap. From the first re-parenting on, a held
+  // node is always a re-parented one, and one no longer sure to be next goes into the heap.
+  // Defined beside the steps, which it is forced into.
+  void Improve(Frontier& s, SlotRecord& r, const Added* from, int g);
+  // Whether a re-parented node under `key` comes before every filed entry that may be current.
+  bool SureNext(const Frontier& s, int key, int order) const;
   // The open node to take next (lowest key, the earliest added on a tie); -1 when none is open.
   int PeekLowest(Frontier& s);
   void Close(Frontier& s, int slot);

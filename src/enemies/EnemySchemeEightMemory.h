@@ -13,6 +13,7 @@
 #include "dungeon/Cell.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
+#include "foundation/SweepRegion.h"
 
 namespace game {
 
@@ -134,6 +135,8 @@ struct EnemySchemeEightStepMemory {
   std::vector<engine::Collider*> schemeEightOverlapHits = std::vector<engine::Collider*>(16);
   // Per origin cell: low byte, edge d tested; high byte, edge d clear. Emptied before each search.
   std::unordered_map<std::int64_t, std::uint16_t> schemeEightTraversalCache;
+  // The colliders near the searches' edge sweeps, listed while the world stays unchanged.
+  SweepRegion schemeEightSweepRegion;
   float schemeEightHoldStartTime = -1.0f;
   float schemeEightHoldLastCheckTime = 0.0f;
   engine::Ref<PlayerController> schemeEightIncomingCharge;

@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
+#include "foundation/SweepRegion.h"
 #include "player/PlayerController.h"
 #include "schemeeight/EnemySchemeEightSteps.h"
 #include "schemeeight/SchemeEightCharge.h"
@@ -76,6 +77,15 @@ bool ShapeOf(const engine::Collider* body, engine::Vec3 pivot, engine::Quat turn
   return false;
 }
 
+// The bounds of the shape's cast from c0 by delta and of its overlap at the end.
+engine::geom::Aabb SweptBounds(const BodyShape& shape, engine::Vec3 c0, engine::Vec3 up, engine::Vec3 delta) {
+  using engine::geom::D3;
+  if (shape.capsule) return SweepRegion::SweptCapsule(D3(c0 + up), D3(c0 - up), shape.radius, D3(delta));
+  D3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (D3& axis : axes) axis = engine::geom::Unit(D3(shape.orientation * axis.ToVec3()));
+  return SweepRegion::SweptBox(D3(c0), axes, D3(shape.halfExtents), D3(delta));
+}
+
 // Penetrated at the start of a sweep: the engine reports distance 0 and no point.
 bool StartedInside(const engine::RaycastHit& hit) { return hit.distance == 0.0f && hit.point == engine::Vec3{}; }
 
@@ -87,25 +97,28 @@ bool EnemySchemeEightStepSafety::IsSchemeEightStepSegmentClear(engine::Vec3 from
                                                                bool synchronizeTransforms,
                                                                std::optional<engine::Quat> plannedRotation,
                                                                const engine::Collider* onlyObstacle,
-                                                               const engine::Collider* ignoreObstacle) {
+                                                               const engine::Collider* ignoreObstacle,
+                                                               SweepRegion* region) {
   const engine::Collider* body = ai_->GetActiveCharacterCollider();
   if (!body) return false;
   if (synchronizeTransforms) engine::Physics::SyncTransforms();
-  if (!IsSchemeEightBodySegmentClear(body, from, to, plannedRotation, onlyObstacle, ignoreObstacle)) return false;
+  if (!IsSchemeEightBodySegmentClear(body, from, to, plannedRotation, onlyObstacle, ignoreObstacle, region))
+    return false;
   const CustomCharacter* c = ai_->character.Get();
   if (!c || c->friendly) return true;
   const engine::CapsuleCollider* capsule = ai_->schemeEightCharacterCollider.Get();
   const auto* enemy = CustomCharacter::EnemyOf(c);
   if (!capsule || capsule == body || (enemy && SchemeEightMovementResolver::IsSchemeEightBoxOnlyEnemy(enemy)))
     return true;
-  return IsSchemeEightBodySegmentClear(capsule, from, to, plannedRotation, onlyObstacle, ignoreObstacle);
+  return IsSchemeEightBodySegmentClear(capsule, from, to, plannedRotation, onlyObstacle, ignoreObstacle, region);
 }
 
 bool EnemySchemeEightStepSafety::IsSchemeEightBodySegmentClear(const engine::Collider* body, engine::Vec3 from,
                                                                engine::Vec3 to,
                                                                std::optional<engine::Quat> plannedRotation,
                                                                const engine::Collider* onlyObstacle,
-                                                               const engine::Collider* ignoreObstacle) {
+                                                               const engine::Collider* ignoreObstacle,
+                                                               SweepRegion* region) {
   if (!body) return false;
   const engine::Vec3 delta{to.x - from.x, 0.0f, to.z - from.z};
   const float length = delta.Magnitude();
@@ -125,6 +138,8 @@ bool EnemySchemeEightStepSafety::IsSchemeEightBodySegmentClear(const engine::Col
   };
 
   const engine::Vec3 c0 = from + shape.offset;
+  // Nothing of the mask near the whole way: neither the cast nor the overlap below meets anything.
+  if (region && region->SurelyEmpty(SweptBounds(shape, c0, up, delta), mask, pivot)) return true;
   int n = 0;
   while (true) {
     n = shape.capsule ? engine::Physics::CapsuleCastNonAlloc(c0 + up, c0 - up, shape.radius, direction,
@@ -253,8 +268,9 @@ bool EnemySchemeEightStepSafety::CanTraverseSchemeEightPathStep(const Cell* from
       return ((it->second >> (8 + bit)) & 1) != 0;
   }
   const engine::Quat facing = engine::Quat::Euler(0.0f, OrientationMethods::GetRotationDegree(d), 0.0f);
-  const bool clear = IsSchemeEightStepSegmentClear(
-      ai_->GetSchemeEightCellPosition(from), ai_->GetSchemeEightCellPosition(to), false, facing, nullptr, nullptr);
+  const bool clear =
+      IsSchemeEightStepSegmentClear(ai_->GetSchemeEightCellPosition(from), ai_->GetSchemeEightCellPosition(to), false,
+                                    facing, nullptr, nullptr, &ai_->schemeEightSweepRegion);
   if (cacheable) {
     std::uint16_t& word = ai_->schemeEightTraversalCache[key];
     word = static_cast<std::uint16_t>(word | (1u << bit) | (clear ? 1u << (8 + bit) : 0u));

@@ -17,6 +17,7 @@ namespace game {
 class CustomController;
 class EnemyAIController;
 class EnemyCharacter;
+class SweepRegion;
 
 class EnemySchemeEightStepSafety {
  public:
@@ -24,12 +25,14 @@ class EnemySchemeEightStepSafety {
   // For the controller's const queries: only the const members are called through it.
   explicit EnemySchemeEightStepSafety(const EnemyAIController& ai) : ai_(const_cast<EnemyAIController*>(&ai)) {}
 
+  // `region`, where given, answers the sweeps that surely meet nothing without casting them (the
+  // same answers).
   bool IsSchemeEightStepSegmentClear(engine::Vec3 from, engine::Vec3 to, bool synchronizeTransforms,
                                      std::optional<engine::Quat> plannedRotation, const engine::Collider* onlyObstacle,
-                                     const engine::Collider* ignoreObstacle);
+                                     const engine::Collider* ignoreObstacle, SweepRegion* region = nullptr);
   bool IsSchemeEightBodySegmentClear(const engine::Collider* body, engine::Vec3 from, engine::Vec3 to,
                                      std::optional<engine::Quat> plannedRotation, const engine::Collider* onlyObstacle,
-                                     const engine::Collider* ignoreObstacle);
+                                     const engine::Collider* ignoreObstacle, SweepRegion* region = nullptr);
   static float GetSchemeEightLargestBodyRadius(const CustomController* body);
   bool CanBypassStandingEnemies() const;
   EnemyCharacter* GetPassableStandingEnemy(const Cell* cell) const;

@@ -611,6 +611,68 @@ TEST(AStarReferenceReuse, ColumnsOfDifferentLengths) {
       }
 }
 
+// Rooms of 15 and 30 a side as tests and the path search's benchmark draw them, from corner to
+// corner: open, with the goal walled into its corner (the search floods the room; straight, the
+// off-axis penalty re-parents a node at about every fourth expansion, eight-way at most of them),
+// crossed by a wall with two gaps, and with held cells strewn over the floor. Both modes, with
+// and without a node limit, give what the plain search gives: path, node count and closed
+// neighbours.
+std::string DrawnRoom(int size, const std::string& kind) {
+  std::vector<std::string> rows(static_cast<std::size_t>(size), std::string(static_cast<std::size_t>(size), '.'));
+  auto at = [&](int x, int y) -> char& { return rows[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]; };
+  for (int i = 0; i < size; ++i) at(0, i) = at(size - 1, i) = at(i, 0) = at(i, size - 1) = '#';
+  const int last = size - 2;
+  if (kind == "sealed") at(last - 1, last) = at(last, last - 1) = at(last - 1, last - 1) = '#';
+  if (kind == "two_gaps")
+    for (int y = 1; y <= last; ++y)
+      if (y != size / 4 && y != size * 3 / 4) at(size / 2, y) = '#';
+  if (kind == "held")
+    for (int x = 2; x < last; x += 3)
+      for (int y = 1 + x % 4; y < last; y += 4) at(x, y) = 'o';
+  at(1, 1) = 'S';
+  at(last, last) = 'G';
+  std::string picture;
+  for (const std::string& row : rows) picture += row + "\n";
+  return picture;
+}
+
+TEST(AStarReferenceDrawnRooms, SameResultsAsThePlainSearch) {
+  for (int size : {15, 30})
+    for (const char* kind : {"open", "sealed", "two_gaps", "held"})
+      for (bool diagonal : {false, true}) {
+        engine::Runtime rt;
+        auto& grid = rt.CreateObject("grid").AddComponent<DataModel>();
+        AsciiGrid::Blocker blocker;
+        const std::string picture = DrawnRoom(size, kind);
+        const AsciiGrid::Marks marks = AsciiGrid::Load(grid, picture, &blocker);
+        if (diagonal) AsciiGrid::LinkOpenNeighbours(grid);
+        Cell* start = marks.First('S');
+        PlainSearch plain(grid);
+        CardinalSearch& fast = *grid.search;
+        // The drawn goal, and then goals over the whole room: the ties between equal paths, and
+        // where a search stops, follow the order nodes are taken in.
+        std::vector<Cell*> goals{marks.First('G')};
+        for (int x = 1; x < size - 1; x += size / 15)
+          for (int y = 1; y < size - 1; y += size / 15) goals.push_back(grid.CellAt(x, y));
+        for (Cell* goal : goals)
+          for (int limit : {size * size, 50}) {
+            const bool occupied = limit == 50;
+            const std::string where = std::to_string(size) + " " + kind + " diagonal " + std::to_string(diagonal) +
+                                      " limit " + std::to_string(limit) + " to " + goal->ToString();
+            const Path fastPath = fast.FindPath(start, goal, occupied, limit, diagonal);
+            ASSERT_EQ(Describe(fastPath),
+                      Describe(plain.FindPath(start, goal, occupied, limit, diagonal, nullptr, nullptr)))
+                << where;
+            ASSERT_EQ(fast.SearchedNodesCount(), plain.searched) << where;
+            const CardinalSearch::CheckNeighbourResult& r = fast.Result();
+            ASSERT_EQ((std::vector<bool>{r.northExists, r.southExists, r.westExists, r.eastExists}),
+                      (std::vector<bool>{plain.result.northExists, plain.result.southExists,
+                                         plain.result.westExists, plain.result.eastExists}))
+                << where;
+          }
+      }
+}
+
 std::string QueryName(const testing::TestParamInfo<int>& info) {
   static constexpr const char* kNames[] = {"FindPath", "FindClosestReachablePath", "FindBestReachablePath",
                                            "FindPathOrPathToSpawn"};

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 
 #include "enemies/tests/EnemyTestLevel.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "foundation/CustomUtils.h"
+#include "foundation/SweepRegion.h"
 #include "platform/scheduler/Scheduler.h"
+#include "schemeeight/EnemySchemeEightStepSafety.h"
 
 namespace game::test {
 namespace {
@@ -569,6 +573,99 @@ TEST(EnemyStepsSchemeEight, RouteEdgesAreCachedPerSearchAndKeepClearOfHeldCells)
   EXPECT_FALSE(ai.CanTraverseSchemeEightPathStep(level.At(3, 2), level.At(2, 3)));
   EXPECT_TRUE(ai.CanTraverseSchemeEightPathStep(level.At(2, 2), level.At(2, 3)));
   level.Finish(third);
+}
+
+// The searches' edge sweeps answered through the listed region: every cell and direction of the
+// room as the casts answer them, while bodies move unsynced, turn into triggers, leave the
+// character layers, switch off, go, appear, and while the monster itself moves.
+TEST(EnemyStepsSchemeEight, EdgeSweepsThroughTheListedRegionAnswerAsTheCastsDo) {
+  StepLevel level;
+  EnemyCharacter& goblin = level.Stepper("goblin", level.At(3, 2));
+  EnemyCharacter& orc = level.Stepper("orc", level.At(2, 4));
+  EnemyCharacter& troll = level.Stepper("troll", level.At(4, 6), 45.0f, 1.6f);
+  EnemyAIController& ai = level.Settle(goblin);
+  SweepRegion region;
+  constexpr int kDx[8] = {-1, 1, 0, 0, -1, -1, 1, 1}, kDy[8] = {0, 0, -1, 1, -1, 1, -1, 1};
+  constexpr Orientation kWays[8] = {Orientation::NORTH,     Orientation::SOUTH,     Orientation::WEST,
+                                    Orientation::EAST,      Orientation::NORTHWEST, Orientation::NORTHEAST,
+                                    Orientation::SOUTHWEST, Orientation::SOUTHEAST};
+  auto compareAll = [&](const std::string& state) {
+    int blocked = 0, clear = 0;
+    for (int x = 1; x <= 5; ++x)
+      for (int y = 1; y <= 7; ++y)
+        for (int i = 0; i < 8; ++i) {
+          const Cell* from = level.At(x, y);
+          const Cell* to = level.At(x + kDx[i], y + kDy[i]);
+          if (!from || !to || !to->walkable) continue;
+          const engine::Vec3 a = ai.GetSchemeEightCellPosition(from), b = ai.GetSchemeEightCellPosition(to);
+          const engine::Quat facing =
+              engine::Quat::Euler(0.0f, OrientationMethods::GetRotationDegree(kWays[i]), 0.0f);
+          // Through the region first: a change not synced yet is its to find.
+          const bool listed =
+              ai.SchemeEightStepSafety().IsSchemeEightStepSegmentClear(a, b, false, facing, nullptr, nullptr, &region);
+          const bool cast = ai.SchemeEightStepSafety().IsSchemeEightStepSegmentClear(a, b, false, facing, nullptr, nullptr);
+          EXPECT_EQ(listed, cast) << state << ": (" << x << ", " << y << ") way " << i;
+          ++(cast ? clear : blocked);
+        }
+    // Both answers occur in every state, so the comparison means something.
+    EXPECT_GT(blocked, 0) << state;
+    EXPECT_GT(clear, 0) << state;
+  };
+  auto body = [](EnemyCharacter& e) { return e.controller->GetActiveCharacterCollider(); };
+
+  compareAll("as placed");
+  orc.transform().SetPosition(EnemyLevel::Pos(level.At(2, 4)) + engine::Vec3{0.7f, 0.0f, 0.9f});
+  compareAll("the orc moved off its cell");
+  body(troll)->SetIsTrigger(true);
+  compareAll("the troll's body a trigger");
+  body(troll)->SetIsTrigger(false);
+  body(orc)->sceneObject().SetLayer(engine::LayerMask::NameToLayer(Layers::DUNGEON));
+  compareAll("the orc's body off the character layers");
+  body(orc)->sceneObject().SetLayer(engine::LayerMask::NameToLayer(Layers::HITBOX));
+  engine::Collider* trollBody = body(troll);
+  trollBody->SetEnabled(false);
+  compareAll("the troll's body switched off");
+  trollBody->SetEnabled(true);
+  level.rt.DestroyImmediate(body(orc));
+  compareAll("the orc's body gone");
+  engine::SceneObject& post = level.rt.CreateObject("post");
+  post.SetLayer(engine::LayerMask::NameToLayer(Layers::HITBOX));
+  post.transform().SetPosition(EnemyLevel::Pos(level.At(4, 3)) + engine::Vec3{0.4f, 0.0f, -0.3f});
+  post.AddComponent<engine::CapsuleCollider>(0.3f, 2.0f, 1, engine::Vec3{0, 1, 0});
+  compareAll("a post on the character layers");
+  goblin.transform().SetPosition(EnemyLevel::Pos(level.At(5, 6)));
+  goblin.transform().SetLocalEulerAngles({0.0f, 30.0f, 0.0f});
+  compareAll("the goblin moved and turned");
+}
+
+TEST(EnemyStepsSchemeEight, TheListedRegionVouchesOnlyForBoxesInsideItAndClearOfEveryBody) {
+  StepLevel level;
+  EnemyCharacter& goblin = level.Stepper("goblin", level.At(3, 2));
+  EnemyCharacter& orc = level.Stepper("orc", level.At(2, 4));
+  level.Settle(goblin);
+  const int mask = CustomUtils::GetCharacterMask();
+  SweepRegion region;
+  auto around = [](engine::Vec3 p, double half) {
+    const engine::geom::D3 c(p), h{half, half, half};
+    return engine::geom::Aabb{c - h, c + h};
+  };
+  const engine::Vec3 own = EnemyLevel::Pos(level.At(3, 2)) + engine::Vec3{0, 1, 0};
+  const engine::Vec3 orcAt = EnemyLevel::Pos(level.At(2, 4)) + engine::Vec3{0, 1, 0};
+  // Its own body never counts against it; another's does. A box beyond the area listed about the
+  // first one is not vouched for while nothing changes.
+  EXPECT_TRUE(region.SurelyEmpty(around(own, 0.4), mask, goblin.transform()));
+  EXPECT_FALSE(region.SurelyEmpty(around(orcAt, 0.4), mask, goblin.transform()));
+  EXPECT_FALSE(region.SurelyEmpty(around(own + engine::Vec3{40, 0, 0}, 0.4), mask, goblin.transform()));
+  EXPECT_FALSE(region.SurelyEmpty(around(own, 0.4), mask, orc.transform()));
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_FALSE(region.SurelyEmpty({{kNaN, 0, 0}, {1, 1, 1}}, mask, goblin.transform()));
+  // A box touching the orc's body but for less than the margin still counts.
+  const engine::Bounds orcBody = orc.controller->GetActiveCharacterCollider()->bounds();
+  const engine::geom::D3 lo(orcBody.max() + engine::Vec3{0.005f, -1.0f, -0.2f});
+  EXPECT_FALSE(region.SurelyEmpty({lo, lo + engine::geom::D3{0.5, 0.5, 0.5}}, mask, goblin.transform()));
+  // The orc steps away (unsynced): the place it left is vouched for.
+  orc.transform().SetPosition(EnemyLevel::Pos(level.At(5, 7)));
+  EXPECT_TRUE(region.SurelyEmpty(around(orcAt, 0.4), mask, goblin.transform()));
 }
 
 // ---- Charge steps ----

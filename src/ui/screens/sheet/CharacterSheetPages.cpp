@@ -578,16 +578,31 @@ UISkillsPanel& AddSkillsPanel(engine::SceneObject& page) {
 
 namespace {
 
+// The phrase keys of a card: its title, the selected product's description and buy label, the
+// text after a purchase and the ribbon; a key left empty is one the kind does not ask for.
+struct ProductTexts {
+  const char* title;
+  const char* description;
+  const char* button;
+  const char* success;
+  const char* rybbon;
+};
+
 // A product card: its title, price and selection border, clicked to select it.
 template <class Slot>
 Slot& AddProductCard(UIInaAppPurchasePanel& panel, engine::SceneObject& list, const char* name,
-                     const std::string& productName, std::int32_t gems, float usdPrice) {
+                     const std::string& productName, std::int32_t gems, float usdPrice, const ProductTexts& texts) {
   engine::SceneObject& card = Child(list, name);
   Slot& slot = card.AddComponent<Slot>();
   slot.parentWindow = &panel;
   if (!productName.empty()) slot.productName = productName;
   if (gems > 0) slot.gemCount = gems;
   slot.usdPrice = usdPrice;
+  slot.titleKey = texts.title;
+  slot.descriptionKey = texts.description;
+  slot.buttonKey = texts.button;
+  slot.successTextKey = texts.success;
+  slot.rybbonKey = texts.rybbon;
   slot.productTitle = &ChildWith<engine::ui::Text>(card, "Title");
   slot.price = &ChildWith<engine::ui::Text>(card, "Price");
   slot.selectionBorder = &Inactive(card, "SelectionBorder");
@@ -613,24 +628,51 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
   constexpr Package kPackages[] = {{"Gems300", "300 Gems", 300, 2.99f},    {"Gems500", "500 Gems", 500, 4.99f},
                                    {"Gems1200", "1200 Gems", 1200, 9.99f}, {"Gems2600", "2600 Gems", 2600, 19.99f},
                                    {"Gems5000", "5000 Gems", 5000, 34.99f}, {"Gems7500", "7500 Gems", 7500, 49.99f}};
-  panel.starterPackProduct = &AddProductCard<CustomStarterPackProduct>(
-      panel, list, "StarterPack", InAppPurchaseManager::kStarterPackProduct, 0, 4.99f);
-  panel.nextPurchaseBonusProduct = &AddProductCard<NextPurchaseBonusProduct>(panel, list, "NextPurchaseBonus", "", 0, 0);
+  // The two timed offers: their ribbons count down the time left.
+  CustomStarterPackProduct& starter = AddProductCard<CustomStarterPackProduct>(
+      panel, list, "StarterPack", InAppPurchaseManager::kStarterPackProduct, 0, 4.99f,
+      {"inapp__product11__title", "inapp__product11__description", "inapp__product11__button",
+       "inapp__product11__success", "inapp__product__rybbon__time_left"});
+  starter.priceTextKey = "inapp__product11__price";
+  panel.starterPackProduct = &starter;
+  NextPurchaseBonusProduct& bonusOffer = AddProductCard<NextPurchaseBonusProduct>(
+      panel, list, "NextPurchaseBonus", "", 0, 0,
+      {"inapp__product12__title", "inapp__product12__description", "inapp__product12__button", "",
+       "inapp__product__rybbon__time_left"});
+  bonusOffer.priceTextKey = "inapp__product12__price";
+  panel.nextPurchaseBonusProduct = &bonusOffer;
+  // Every gem package reads the same phrases with its own counts.
+  constexpr ProductTexts kPackageTexts{"inapp__product01__title", "inapp__product01__description",
+                                       "inapp__product01__button", "inapp__product01__success",
+                                       "inapp__product01__rybbon"};
   for (const Package& p : kPackages) {
-    CustomProduct& slot = AddProductCard<CustomProduct>(panel, list, p.card, p.product, p.gems, p.usd);
+    CustomProduct& slot = AddProductCard<CustomProduct>(panel, list, p.card, p.product, p.gems, p.usd, kPackageTexts);
     slot.allowNextPurchaseBonus = p.gems >= 1200;
   }
-  CustomPermanentProduct& noAds =
-      AddProductCard<CustomPermanentProduct>(panel, list, "NoAds", InAppPurchaseManager::kNoAdsProduct, 0, 3.99f);
+  CustomPermanentProduct& noAds = AddProductCard<CustomPermanentProduct>(
+      panel, list, "NoAds", InAppPurchaseManager::kNoAdsProduct, 0, 3.99f,
+      {"inapp__product04__title", "inapp__product04__description", "inapp__product04__button",
+       "inapp__product04__success", ""});
   noAds.gamePrefCacheKey = GamePrefKey::PRODUCT_OWNED_CACHE_NO_ADS;
-  panel.dailyGemsProduct = &AddProductCard<CustomDailyGemsProduct>(panel, list, "DailyGems", "", 0, 4.99f);
-  panel.watchAdProduct = &AddProductCard<CustomWatchAdProduct>(panel, list, "WatchAd", "", 10, 0);
-  panel.buyForGemProduct = &AddProductCard<CustomBuyForGemProduct>(panel, list, "GoldForGems", "", 50, 0);
+  panel.dailyGemsProduct = &AddProductCard<CustomDailyGemsProduct>(
+      panel, list, "DailyGems", "", 0, 4.99f,
+      {"inapp__product03__title", "inapp__product03__description", "inapp__product03__button",
+       "inapp__product03__success", ""});
+  // Its success text is the ad dialog's own reward phrase.
+  panel.watchAdProduct = &AddProductCard<CustomWatchAdProduct>(
+      panel, list, "WatchAd", "", 10, 0,
+      {"inapp__product02__title", "inapp__product02__description", "inapp__product02__button", "", ""});
+  panel.buyForGemProduct = &AddProductCard<CustomBuyForGemProduct>(
+      panel, list, "GoldForGems", "", 50, 0,
+      {"inapp__product05__title", "inapp__product05__description", "inapp__product05__button",
+       "inapp__product05__success", ""});
   ReorderProductsOnSale& reorder = list.AddComponent<ReorderProductsOnSale>();
   reorder.parentWindow = &panel;
 
   panel.selectedProductDescriptionText = &ChildWith<engine::ui::Text>(page, "Description");
-  panel.nothingSelectedDescriptionText = &ChildWith<engine::ui::Text>(page, "NothingSelected");
+  engine::SceneObject& nothingSelected = Child(page, "NothingSelected");
+  panel.nothingSelectedDescriptionText = &nothingSelected.AddComponent<engine::ui::Text>();
+  nothingSelected.AddComponent<TomeLocalizedText>().PhraseName("inapp__nothing_selected");
   UINavigationButton& buy = ChildWith<UINavigationButton>(page, "BuyButton");
   panel.selectedProductButton = &buy;
   panel.selectedProductButtonText = &ChildWith<engine::ui::Text>(buy.sceneObject(), "Text");
@@ -718,6 +760,13 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
                           {"StoreTest/Controls/BuyGemsButton", {220, 10, 200, 70}},
                           {"StoreTest/Controls/RefreshButton", {440, 10, 200, 70}},
                           {"StoreTest/Controls/Catalogue", {660, 0, 260, 90}}});
+  // The list is held at its box by its anchors, so that the panel's scroll back to the start
+  // (its offsets' left and top to 0) leaves it there.
+  engine::ui::RectTransform& listRect = layout::RectOf(list);
+  const engine::Vec2 pageSize = layout::SizeOf(page);
+  listRect.anchorMin = {20.0f / pageSize.x, 1.0f - 660.0f / pageSize.y};
+  listRect.anchorMax = {850.0f / pageSize.x, 1.0f - 20.0f / pageSize.y};
+  listRect.offsetMin = listRect.offsetMax = {0, 0};
   int index = 0;
   for (engine::Transform* card : list.transform().children()) {
     const float x = static_cast<float>(index % 4) * 210.0f, y = static_cast<float>(index / 4) * 215.0f;

@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/services/DateTime.h"
 #include "engine/ui/Text.h"
 #include "foundation/BuildSettings.h"
 #include "foundation/CustomPlatformUtils.h"
+#include "foundation/TomeLocalization.h"
+#include "foundation/TomeLocalizationLoader.h"
 #include "platform/services/MobileServices.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "engine/ui/Image.h"
@@ -32,6 +37,8 @@
 #include "platform/services/NetworkReachability.h"
 #include "platform/services/StoreClient.h"
 #include "session/GameManager.h"
+#include "session/GamePrefs.h"
+#include "types/GamePrefKey.h"
 #include "ui/framework/ScreenRects.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/hud/HudLayout.h"
@@ -86,6 +93,95 @@ struct GemStore : hudtest::HeroScene {
   std::size_t LedgerLines() { return purchases.GetGemOperations().size(); }
 };
 
+// The game's phrase table of `language`, read from its assets and made the current language.
+void LoadPhrases(engine::Runtime& rt, const std::string& language) {
+  std::ifstream in(std::string(DUNGEON_ASSETS) + "/" + TomeLocalizationLoader::SourceFileFor(language));
+  ASSERT_TRUE(in) << language;
+  engine::SceneObject& object = rt.CreateObject("Phrases");
+  TomeLocalization& store = object.AddComponent<TomeLocalization>();
+  TomeLocalizationLoader& loader = object.AddComponent<TomeLocalizationLoader>();
+  loader.LoadOnStart = false;
+  loader.Target = engine::Ref<TomeLocalization>(&store);
+  loader.Source = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  loader.SourceLanguage = language;
+  loader.LoadFromSource();
+  TomeLocalization::CurrentLanguage(language);
+}
+
+// A text the player can read: something, with no phrase key and no unfilled placeholder in it.
+::testing::AssertionResult Readable(const std::string& text) {
+  if (text.empty()) return ::testing::AssertionFailure() << "empty";
+  if (text.find("__") != std::string::npos || text.find('{') != std::string::npos)
+    return ::testing::AssertionFailure() << "\"" << text << "\"";
+  return ::testing::AssertionSuccess();
+}
+
+// Every kind of card reads its title, and once picked its description and Buy label, in each
+// language the game ships; the numbers of its offer stand in them. Both timed offers run, so the
+// starter pack is shown and the larger packages show their bonus gems.
+TEST(GemStoreScreen, EveryCardReadsItsTitleDescriptionAndBuyLabelInEachLanguage) {
+  struct Case {
+    const char* card;
+    const char* inTitle;        // a number of the offer its title shows
+    const char* inDescription;  // and one its description shows
+  };
+  const Case cases[] = {
+      {"StarterPack", "", "50000"},  {"NextPurchaseBonus", "50", "50"}, {"Gems300", "300", "300"},
+      {"Gems1200", "1800", "1800"},  {"Gems7500", "11250", "11250"},    {"NoAds", "", "25"},
+      {"DailyGems", "", "3000"},     {"WatchAd", "10", "10"},           {"GoldForGems", "500", "50"},
+  };
+  for (const char* language : {"English", "German"}) {
+    SCOPED_TRACE(language);
+    GemStore s;
+    LoadPhrases(s.rt, language);
+    const std::int64_t now = engine::DateTime::UtcNow().Ticks();
+    GamePrefs::SaveLong(GamePrefKey::STARTER_PACK_OFFERED_TIME, now);
+    GamePrefs::SaveLong(GamePrefKey::NEXT_PURCHASE_BONUS_OFFERED_TIME, now);
+    s.OpenTab();
+    EXPECT_TRUE(Readable(s.panel->nothingSelectedDescriptionText->text));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.card);
+      engine::SceneObject& card = s.Card(c.card);
+      ASSERT_TRUE(card.activeInHierarchy());
+      CustomProduct& slot = *card.GetComponent<CustomProduct>();
+      EXPECT_TRUE(Readable(slot.productTitle->text));
+      EXPECT_NE(slot.productTitle->text.find(c.inTitle), std::string::npos) << slot.productTitle->text;
+      EXPECT_FALSE(slot.price->text.empty());
+      card.GetComponent<UISelectableProductSlot>()->Click();
+      s.Frames(1);
+      const std::string& description = s.panel->selectedProductDescriptionText->text;
+      EXPECT_TRUE(Readable(description));
+      EXPECT_NE(description.find(c.inDescription), std::string::npos) << description;
+      EXPECT_TRUE(s.panel->selectedProductButton->sceneObject().activeSelf());
+      EXPECT_TRUE(Readable(s.panel->selectedProductButtonText->text));
+    }
+  }
+}
+
+// An owner of "No Ads" reads it as owned, with no Buy; the free-gems card offers all its gems of
+// the day at once, without a video.
+TEST(GemStoreScreen, AnOwnerOfNoAdsReadsItOwnedAndTheFreeGemsWithoutAVideo) {
+  GemStore s;
+  LoadPhrases(s.rt, "English");
+  s.Store().SetOwned("No Ads", true);
+  s.purchases.RestorePurchasesOnIOS();
+  s.Frames(1);
+  ASSERT_TRUE(s.purchases.IsNoAdsOwned());
+  s.OpenTab();
+  CustomProduct& noAds = *s.Card("NoAds").GetComponent<CustomProduct>();
+  EXPECT_NE(noAds.price->text.find("Owned"), std::string::npos) << noAds.price->text;
+  s.Card("NoAds").GetComponent<UISelectableProductSlot>()->Click();
+  s.Frames(1);
+  EXPECT_TRUE(Readable(s.panel->selectedProductDescriptionText->text));
+  EXPECT_FALSE(s.panel->selectedProductButton->sceneObject().activeSelf());
+  s.Card("WatchAd").GetComponent<UISelectableProductSlot>()->Click();
+  s.Frames(1);
+  const std::string& description = s.panel->selectedProductDescriptionText->text;
+  EXPECT_NE(description.find("without any video"), std::string::npos) << description;
+  EXPECT_NE(s.panel->selectedProductButtonText->text.find("Get 40 gems"), std::string::npos)
+      << s.panel->selectedProductButtonText->text;
+}
+
 TEST(GemStoreScreen, TheTabHoldsACardPerProductOnItsPageBesideTheBuyButton) {
   GemStore s;
   ASSERT_NE(s.panel, nullptr);
@@ -108,18 +204,28 @@ TEST(GemStoreScreen, TheTabHoldsACardPerProductOnItsPageBesideTheBuyButton) {
   // Every card, the buy button and the restore button lie on the sheet's page, none over another.
   const engine::Rect page = rectOf(s.Page());
   std::vector<std::pair<std::string, engine::Rect>> controls;
-  for (engine::Transform* card : list->transform().children())
-    controls.emplace_back(card->sceneObject().GetName(), rectOf(card->sceneObject()));
-  controls.emplace_back("BuyButton", rectOf(s.panel->selectedProductButton->sceneObject()));
-  controls.emplace_back("RestoreButton", rectOf(*layout::FindPath(s.Page(), "Restore/RestoreButton")));
-  for (std::size_t i = 0; i < controls.size(); ++i) {
-    EXPECT_GT(controls[i].second.width, 1.0f) << controls[i].first;
-    EXPECT_TRUE(inside(controls[i].second, page)) << controls[i].first;
-    for (std::size_t j = i + 1; j < controls.size(); ++j)
-      EXPECT_FALSE(overlap(controls[i].second, controls[j].second)) << controls[i].first << " and " << controls[j].first;
-  }
-  // The tab opens with nothing selected: no buy button yet.
+  const auto apart = [&] {
+    controls.clear();
+    for (engine::Transform* card : list->transform().children())
+      controls.emplace_back(card->sceneObject().GetName(), rectOf(card->sceneObject()));
+    controls.emplace_back("BuyButton", rectOf(s.panel->selectedProductButton->sceneObject()));
+    controls.emplace_back("RestoreButton", rectOf(*layout::FindPath(s.Page(), "Restore/RestoreButton")));
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      EXPECT_GT(controls[i].second.width, 1.0f) << controls[i].first;
+      EXPECT_TRUE(inside(controls[i].second, page)) << controls[i].first;
+      for (std::size_t j = i + 1; j < controls.size(); ++j)
+        EXPECT_FALSE(overlap(controls[i].second, controls[j].second))
+            << controls[i].first << " and " << controls[j].first;
+    }
+  };
+  apart();
+  // The tab opens with nothing selected: no buy button yet; the list scrolled back to its start
+  // stays where it was laid out.
   s.OpenTab();
+  {
+    SCOPED_TRACE("opened");
+    apart();
+  }
   ASSERT_TRUE(s.tabs->IsCharacterSheetShown());
   EXPECT_TRUE(s.Page().activeInHierarchy());
   EXPECT_FALSE(s.panel->selectedProductButton->sceneObject().activeSelf());
