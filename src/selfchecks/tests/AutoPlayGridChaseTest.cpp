@@ -54,13 +54,7 @@ TEST(AutoPlayGridChase, AnArmedGridHeroStepsOnlyTowardsTheEnemyChasingIt) {
   game::testing::AutoPlayTestGame game(1);
   game::ControlSettingsService::Instance().CommitScheme(
       static_cast<int>(game::ControlScheme::BUTTONS_STRAFING_BOTTOM));
-  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::MAGE, false),
-            std::nullopt);
-  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
-  auto loaded = [] { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; };
-  for (int i = 0; i < 1000 && !loaded(); ++i) game.rt.Step(kAutoPlayFrame);
-  ASSERT_TRUE(loaded());
-  game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+  game::PlayerCharacter* hero = game.StartNewHero(game::CharacterClass::MAGE);
   ASSERT_TRUE(hero && hero->Controller() && hero->Controller()->controls);
   ASSERT_FALSE(hero->Controller()->controls->IsSchemeEight());
 
