@@ -14,6 +14,7 @@
 #include "dungeon/DataModel.h"
 #include "dungeon/DungeonCreator.h"
 #include "dungeon/LevelManager.h"
+#include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/Engine.h"
 #include "platform/input/InputMapping.h"
@@ -45,6 +46,9 @@ constexpr int kSearchLimit = 4096;
 constexpr int kFramesAfterPress = 2;
 // A worn potion is drunk in a fight below this share of the hero's health.
 constexpr std::int32_t kDrinkBelowPercent = 40;
+// A grid hero turns to fight an enemy that goes for it within this many steps, before any chest
+// or bag: one that walks on to a far chest is caught there from behind.
+constexpr std::size_t kChaserSteps = 6;
 
 const Cell* CellOf(const CustomCharacter& character) { return AutoPlayCellOf(character); }
 
@@ -110,6 +114,29 @@ bool Search(Cell* start, const std::vector<const Cell*>& goals, bool beside, Pla
     if (found || !useLinks) return found;
   }
   return false;
+}
+
+// An enemy going for the hero: attacking it, or in a fight with it.
+bool ChasesHero(const EnemyCharacter& enemy, const CustomCharacter& hero) {
+  const EnemyAIController* ai = enemy.Controller();
+  const bool attacking = ai && ai->getState() == EnemyAIController::State::ATTACKING;
+  return (attacking || enemy.inCombat) && ai && ai->targetCharacter.Get() == &hero;
+}
+
+// The grid hero's fight with the nearest enemy going for it within a few steps, beside it and
+// facing it; none for an unarmed hero, whose weapon waits in a chest.
+bool PlanFightWithChaser(PlayerCharacter& hero, Plan& plan) {
+  const PlayerEquipment* gear = hero.equipment.Get();
+  Cell* here = const_cast<Cell*>(CellOf(hero));
+  if (!gear || gear->HasNoWeapon() || !here) return false;
+  std::vector<const Cell*> goals;
+  for (const EnemyCharacter* enemy : LivingEnemies())
+    if (ChasesHero(*enemy, hero)) goals.push_back(CellOf(*enemy));
+  Plan fight;
+  if (goals.empty() || !Search(here, goals, true, fight, false) || fight.path.size() > kChaserSteps) return false;
+  fight.goal = Goal::Enemy;
+  plan = std::move(fight);
+  return true;
 }
 
 }  // namespace
@@ -307,8 +334,10 @@ void AutoPlayDriver::CountStep(const Cell* here) {
 
 bool AutoPlayDriver::Decide(PlayerCharacter& hero) {
   Plan plan;
-  if (!PlanAutoPlayGoal(const_cast<Cell*>(CellOf(hero)), plan)) return false;
-  if (RestOnGrid(hero, plan)) return true;
+  // No rest while an enemy is on the hero's heels.
+  const bool chased = PlanFightWithChaser(hero, plan);
+  if (!chased && !PlanAutoPlayGoal(const_cast<Cell*>(CellOf(hero)), plan)) return false;
+  if (!chased && RestOnGrid(hero, plan)) return true;
   if (!plan.reached) return StepTowards(hero, plan.path.front());
   if (Face(hero, plan.face)) return true;
   if (plan.goal == Goal::Enemy && (DrinkWhenLow(hero) || UseReadySkill(hero))) return true;

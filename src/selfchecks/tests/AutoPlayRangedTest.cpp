@@ -41,13 +41,7 @@ float Distance(const game::PlayerCharacter& hero, const game::EnemyCharacter* en
 
 TEST(AutoPlayRanged, AHeroWithAWandShootsFromAfar) {
   game::testing::AutoPlayTestGame game(8);
-  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::MAGE, false),
-            std::nullopt);
-  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
-  auto loaded = [] { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; };
-  for (int i = 0; i < 1000 && !loaded(); ++i) game.rt.Step(kAutoPlayFrame);
-  ASSERT_TRUE(loaded());
-  game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+  game::PlayerCharacter* hero = game.StartNewHero(game::CharacterClass::MAGE);
   ASSERT_TRUE(hero);
   // The balance model's enemies, which outlast a few shots.
   game::CharacterManager& characters = game::CharacterManager::Instance();
