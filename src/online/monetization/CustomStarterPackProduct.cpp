@@ -78,14 +78,12 @@ bool TimedOfferProduct::CanBuy() {
   return CustomConstants::ENABLE_INAPPS && !GamePrefs::LoadBool(usedKey_, false) && RemaningTotalSeconds() > 0;
 }
 
-std::string TimedOfferProduct::RemainingTimeText() const {
+std::string TimedOfferProduct::RemainingTimeText() {
   if (IsTimesUp()) return "??";
   // The shop's offer button asks a card the gem store may never have shown, whose words are not
   // loaded yet.
-  if (unitWords.loaded) return unitWords.Format(RemaningTotalSeconds());
-  TimeUnitWords words;
-  words.Load();
-  return words.Format(RemaningTotalSeconds());
+  if (!unitWords.loaded) unitWords.Load();
+  return unitWords.Format(RemaningTotalSeconds());
 }
 
 std::string TimedOfferProduct::GetPriceText() {

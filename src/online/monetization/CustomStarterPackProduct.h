@@ -25,7 +25,7 @@ class TimedOfferProduct : public CustomProduct {
   bool CanBuy() override;
   std::string GetPriceText() override;
   std::string GetSelectedButtonText() override;
-  std::string RemainingTimeText() const;
+  std::string RemainingTimeText();
   // Each frame: price and ribbon while buyable, else the slot hidden once bought or over.
   void Refresh();
   void Update() override { Refresh(); }
