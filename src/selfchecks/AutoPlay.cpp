@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -49,6 +50,16 @@ constexpr std::int32_t kDrinkBelowPercent = 40;
 // A grid hero turns to fight an enemy that goes for it within this many steps, before any chest
 // or bag: one that walks on to a far chest is caught there from behind.
 constexpr std::size_t kChaserSteps = 6;
+// A grid hero who shoots looses its shots at an enemy on its row or column this many cells away at
+// most, with nothing between (five cells: the ten units of scheme eight's shots).
+constexpr int kShotCells = 5;
+// Shots at one enemy that take no health for this long (five seconds; a grid shot takes about one)
+// give it up as one fought from afar: something the cells do not hold stops them.
+constexpr int kGridShotStallFrames = 720;
+// A grid hero who shoots lets an enemy going for it come onto its row or column for this long (a
+// second) before it takes a step towards it: one that steps as the hero steps never lines up.
+constexpr int kLineUpFrames = 144;
+constexpr int kLineUpLookFrames = 6;
 
 const Cell* CellOf(const CustomCharacter& character) { return AutoPlayCellOf(character); }
 
@@ -137,6 +148,30 @@ bool PlanFightWithChaser(PlayerCharacter& hero, Plan& plan) {
   fight.goal = Goal::Enemy;
   plan = std::move(fight);
   return true;
+}
+
+// The enemy nearest the hero on its row or column within a shot's reach with nothing between
+// (every cell between walkable and free), and how many cells away; only those `wanted` says.
+template <class Wanted>
+std::pair<const EnemyCharacter*, int> EnemyOnTheLine(const Cell* here, Wanted&& wanted) {
+  std::pair<const EnemyCharacter*, int> nearest{nullptr, kShotCells + 1};
+  DataModel* grid = DataModel::InstanceIfSet();
+  if (!grid || !here) return nearest;
+  for (const EnemyCharacter* enemy : LivingEnemies()) {
+    const Cell* there = CellOf(*enemy);
+    const int dx = there->dataX - here->dataX, dy = there->dataY - here->dataY;
+    const int cells = std::abs(dx) + std::abs(dy);
+    if ((dx != 0 && dy != 0) || cells == 0 || cells >= nearest.second || !wanted(*enemy)) continue;
+    const int sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
+    bool open = true;
+    // (the enemy's own step onto the next cell holds it too)
+    for (int k = 1; k < cells && open; ++k) {
+      const Cell* between = grid->CellAt(here->dataX + sx * k, here->dataY + sy * k);
+      open = between && between->walkable && !DataModel::IsCellOccupiedByAnotherEntity(between, enemy);
+    }
+    if (open) nearest = {enemy, cells};
+  }
+  return nearest;
 }
 
 }  // namespace
@@ -337,10 +372,54 @@ bool AutoPlayDriver::Decide(PlayerCharacter& hero) {
   // No rest while an enemy is on the hero's heels.
   const bool chased = PlanFightWithChaser(hero, plan);
   if (!chased && !PlanAutoPlayGoal(const_cast<Cell*>(CellOf(hero)), plan)) return false;
+  if (FightOnTheLine(hero, plan, chased)) return true;
   if (!chased && RestOnGrid(hero, plan)) return true;
   if (!plan.reached) return StepTowards(hero, plan.path.front());
   if (Face(hero, plan.face)) return true;
   if (plan.goal == Goal::Enemy && (DrinkWhenLow(hero) || UseReadySkill(hero))) return true;
+  Tap(PlayerControls::ACTION_ATTACK_INTERACT);
+  return true;
+}
+
+bool AutoPlayDriver::FightOnTheLine(PlayerCharacter& hero, const Plan& plan, bool chased) {
+  // Shot at: an enemy going for the hero, or, while the hero goes for an enemy and does not rest,
+  // any it may shoot; not one its shots were found not to hurt.
+  const auto wanted = [&](const EnemyCharacter& enemy) {
+    return AutoPlayShootsFromAfar(hero, enemy) &&
+           std::find(notFromAfar_.begin(), notFromAfar_.end(), &enemy) == notFromAfar_.end() &&
+           (ChasesHero(enemy, hero) || (plan.goal == Goal::Enemy && !resting_));
+  };
+  const Cell* here = CellOf(hero);
+  const EnemyCharacter* enemy = EnemyOnTheLine(here, wanted).first;
+  const int frame = engine::Runtime::Current().frameCount();
+  if (!enemy) {
+    shotAt_ = nullptr;
+    // The enemy on its heels is let come onto the line for a while, then stepped towards once.
+    const EnemyCharacter* chaser = nullptr;
+    for (const EnemyCharacter* e : LivingEnemies())
+      if (chased && CellOf(*e) == plan.target) chaser = e;
+    if (chaser && wanted(*chaser)) {
+      if (lineUpSince_ < 0) lineUpSince_ = frame;
+      if (frame - lineUpSince_ <= kLineUpFrames) {
+        wait_ = kLineUpLookFrames;
+        return true;
+      }
+    }
+    lineUpSince_ = -1;
+    return false;
+  }
+  lineUpSince_ = -1;
+  if (shotAt_ != enemy || tally_->damageDealt != shotDamage_) {
+    shotAt_ = enemy;
+    shotDamage_ = tally_->damageDealt;
+    shotSince_ = frame;
+  } else if (frame - shotSince_ > kGridShotStallFrames) {
+    notFromAfar_.push_back(enemy);
+    shotAt_ = nullptr;
+    return false;
+  }
+  if (Face(hero, CellOf(*enemy))) return true;
+  if (DrinkWhenLow(hero) || UseReadySkill(hero)) return true;
   Tap(PlayerControls::ACTION_ATTACK_INTERACT);
   return true;
 }

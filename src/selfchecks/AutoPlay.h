@@ -73,6 +73,11 @@ class AutoPlayDriver {
   void Watch(PlayerCharacter& hero);
   void Tap(const std::string& action);
   bool Decide(PlayerCharacter& hero);
+  // A grid hero who shoots faces an enemy on its row or column within a shot's reach with nothing
+  // between and shoots it, drinking and using its skills as beside an enemy; the one on its heels
+  // (`chased`: the plan's) it lets come onto the line for a while before it steps towards it
+  // (true while it does either).
+  bool FightOnTheLine(PlayerCharacter& hero, const AutoPlayPlan& plan, bool chased);
   bool StepTowards(PlayerCharacter& hero, const Cell* next);
   bool Face(PlayerCharacter& hero, const Cell* target);
   bool UseReadySkill(PlayerCharacter& hero);
@@ -170,6 +175,8 @@ class AutoPlayDriver {
   std::int64_t shotDamage_ = 0;
   int shotSince_ = 0;
   std::vector<const void*> notFromAfar_;
+  // Grid: since which frame the hero waits for the enemy on its heels to come onto its line (-1: not).
+  int lineUpSince_ = -1;
   // Stepping out of a telegraphed blow: until which frame, towards where, and whose blow.
   int sidestepUntil_ = 0;
   engine::Vec3 sidestepTo_{};

@@ -111,18 +111,6 @@ engine::Vec3 EnemyPositionOn(const Cell* cell) {
   return enemy ? enemy->transform().position() : cell->position;
 }
 
-// A hero whose attack is a shot at the enemy: a ranged weapon worn, and the game offers the
-// shot. A hero who also wears a melee weapon swings it at what stands beside it and shoots what
-// does not, so it keeps its distance and shoots where a player would: a Ranger (the bow is its
-// class's weapon, its skills are shots) always, any hero against a boss, whose blows hit hardest.
-bool ShootsFromAfar(const PlayerCharacter& hero, const EnemyCharacter& enemy) {
-  const PlayerEquipment* equipment = hero.equipment.Get();
-  const PlayerController* controller = hero.Controller();
-  const bool keepsAway =
-      !equipment || !equipment->mainWeapon || enemy.IsBossEnemy() || hero.characterClass == CharacterClass::RANGER;
-  return equipment && equipment->rangedWeapon && keepsAway && controller && controller->hasRangedAttack;
-}
-
 // The enemy has begun one of its special attacks (its wind-up plays before the blow lands).
 bool WindsUpASpecialAttack(const EnemyCharacter& enemy) {
   const CustomController* controller = enemy.controller.Get();
@@ -136,6 +124,14 @@ bool Busy(const PlayerCharacter& hero) {
 }
 
 }  // namespace
+
+bool AutoPlayShootsFromAfar(const PlayerCharacter& hero, const EnemyCharacter& enemy) {
+  const PlayerEquipment* equipment = hero.equipment.Get();
+  const PlayerController* controller = hero.Controller();
+  const bool keepsAway =
+      !equipment || !equipment->mainWeapon || enemy.IsBossEnemy() || hero.characterClass == CharacterClass::RANGER;
+  return equipment && equipment->rangedWeapon && keepsAway && controller && controller->hasRangedAttack;
+}
 
 void AutoPlayDriver::Steer(PlayerCharacter& hero, engine::Vec3 towards, float magnitude) {
   engine::Vec2 stick{};
@@ -327,7 +323,7 @@ bool AutoPlayDriver::FightFromAfar(PlayerCharacter& hero, const AutoPlayPlan& pl
   }
   if (plan.goal != AutoPlayGoal::Enemy) return false;
   const EnemyCharacter* enemy = EnemyOn(plan.reached ? plan.face : plan.target);
-  if (!enemy || !ShootsFromAfar(hero, *enemy) ||
+  if (!enemy || !AutoPlayShootsFromAfar(hero, *enemy) ||
       std::find(notFromAfar_.begin(), notFromAfar_.end(), enemy) != notFromAfar_.end())
     return false;
   const engine::Vec3 at = hero.transform().position();
