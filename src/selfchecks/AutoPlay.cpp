@@ -60,6 +60,11 @@ constexpr int kGridShotStallFrames = 720;
 // second) before it takes a step towards it: one that steps as the hero steps never lines up.
 constexpr int kLineUpFrames = 144;
 constexpr int kLineUpLookFrames = 6;
+// The cells a grid blink carries the hero forward.
+constexpr int kBlinkCells = 3;
+constexpr const char* kSkillActions[] = {PlayerControls::ACTION_USE_SKILL_1, PlayerControls::ACTION_USE_SKILL_2,
+                                         PlayerControls::ACTION_USE_SKILL_3, PlayerControls::ACTION_USE_SKILL_4,
+                                         PlayerControls::ACTION_USE_SKILL_5};
 
 const Cell* CellOf(const CustomCharacter& character) { return AutoPlayCellOf(character); }
 
@@ -390,7 +395,7 @@ bool AutoPlayDriver::FightOnTheLine(PlayerCharacter& hero, const Plan& plan, boo
            (ChasesHero(enemy, hero) || (plan.goal == Goal::Enemy && !resting_));
   };
   const Cell* here = CellOf(hero);
-  const EnemyCharacter* enemy = EnemyOnTheLine(here, wanted).first;
+  const auto [enemy, cells] = EnemyOnTheLine(here, wanted);
   const int frame = engine::Runtime::Current().frameCount();
   if (!enemy) {
     shotAt_ = nullptr;
@@ -418,9 +423,27 @@ bool AutoPlayDriver::FightOnTheLine(PlayerCharacter& hero, const Plan& plan, boo
     shotAt_ = nullptr;
     return false;
   }
+  if (cells == 1 && BlinkAway(hero, CellOf(*enemy))) return true;
   if (Face(hero, CellOf(*enemy))) return true;
-  if (DrinkWhenLow(hero) || UseReadySkill(hero)) return true;
+  if (DrinkWhenLow(hero) || UseReadySkill(hero, false)) return true;
   Tap(PlayerControls::ACTION_ATTACK_INTERACT);
+  return true;
+}
+
+bool AutoPlayDriver::BlinkAway(PlayerCharacter& hero, const Cell* enemy) {
+  DataModel* grid = DataModel::InstanceIfSet();
+  const Cell* here = CellOf(hero);
+  const int slot = ReadySkillSlot(hero, Skill::MAGE__BLINK);
+  if (!grid || !here || slot == 0) return false;
+  // Only along free cells, the blink's reach of them.
+  const Orientation away = OrientationMethods::GetOpposite(DataModel::GetCellDirection(here, enemy));
+  const Cell* cell = here;
+  for (int k = 0; k < kBlinkCells; ++k) {
+    cell = grid->GetNeighbourCell(cell, away);
+    if (!DataModel::IsAvailable(cell)) return false;
+  }
+  if (Face(hero, grid->GetNeighbourCell(here, away))) return true;
+  Tap(kSkillActions[slot - 1]);
   return true;
 }
 
@@ -440,26 +463,35 @@ bool AutoPlayDriver::Face(PlayerCharacter& hero, const Cell* target) {
   return true;
 }
 
-bool AutoPlayDriver::UseReadySkill(PlayerCharacter& hero) {
+const UIButtonAction* AutoPlayDriver::SkillButton(PlayerCharacter& hero, int slot) {
   PlayerController* controller = hero.Controller();
   PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
-  if (!controls) return false;
+  if (!controls) return nullptr;
   const engine::Ref<UIButtonAction>* buttons[] = {&controls->slot1Button, &controls->slot2Button,
                                                   &controls->slot3Button, &controls->slot4Button,
                                                   &controls->slot5Button};
-  const char* actions[] = {PlayerControls::ACTION_USE_SKILL_1, PlayerControls::ACTION_USE_SKILL_2,
-                           PlayerControls::ACTION_USE_SKILL_3, PlayerControls::ACTION_USE_SKILL_4,
-                           PlayerControls::ACTION_USE_SKILL_5};
+  const UIButtonAction* button = buttons[slot - 1]->Get();
+  CustomSkill* skill = button ? button->skill.Get() : nullptr;
+  if (!button || !button->IsWaitingForReadiness() || !button->CanPeformIfIdle() || !skill ||
+      !skill->HasEnoughEnergyToUse() || !skill->SkillPossible())
+    return nullptr;
+  return button;
+}
+
+int AutoPlayDriver::ReadySkillSlot(PlayerCharacter& hero, Skill id) {
+  for (int n = 1; n <= 5; ++n)
+    if (const UIButtonAction* button = SkillButton(hero, n); button && button->skill.Get()->id == id) return n;
+  return 0;
+}
+
+bool AutoPlayDriver::UseReadySkill(PlayerCharacter& hero, bool blink) {
   // Round the slots, so that every ready skill gets its turn.
   for (int k = 0; k < 5; ++k) {
     const int n = (nextSkill_ - 1 + k) % 5 + 1;
-    const UIButtonAction* button = buttons[n - 1]->Get();
-    CustomSkill* skill = button ? button->skill.Get() : nullptr;
-    if (!button || !button->IsWaitingForReadiness() || !button->CanPeformIfIdle() || !skill ||
-        !skill->HasEnoughEnergyToUse() || !skill->SkillPossible())
-      continue;
+    const UIButtonAction* button = SkillButton(hero, n);
+    if (!button || (!blink && button->skill.Get()->id == Skill::MAGE__BLINK)) continue;
     nextSkill_ = n % 5 + 1;
-    Tap(actions[n - 1]);
+    Tap(kSkillActions[n - 1]);
     return true;
   }
   return false;

@@ -21,6 +21,7 @@
 
 #include "engine/core/Math.h"
 #include "selfchecks/AutoPlayErrands.h"
+#include "types/Skill.h"
 
 namespace engine {
 class Runtime;
@@ -37,6 +38,7 @@ class PlayerSkills;
 class UIQuestWindow;
 class UISkillsPanel;
 class UISwitchMenu;
+class UIButtonAction;
 struct AutoPlayPlan;
 
 // What a run did, counted from the game's own events.
@@ -80,7 +82,15 @@ class AutoPlayDriver {
   bool FightOnTheLine(PlayerCharacter& hero, const AutoPlayPlan& plan, bool chased);
   bool StepTowards(PlayerCharacter& hero, const Cell* next);
   bool Face(PlayerCharacter& hero, const Cell* target);
-  bool UseReadySkill(PlayerCharacter& hero);
+  // Taps the next ready skill in the round of the slots (`blink`: the Mage's blink among them).
+  bool UseReadySkill(PlayerCharacter& hero, bool blink = true);
+  // The slot's (1 to 5) skill button when its skill is ready to use, else none.
+  const UIButtonAction* SkillButton(PlayerCharacter& hero, int slot);
+  // The slot whose ready skill is `id`, 0 for none.
+  int ReadySkillSlot(PlayerCharacter& hero, Skill id);
+  // A grid Mage beside an enemy turns its back to it and blinks away along free cells (true
+  // while it does).
+  bool BlinkAway(PlayerCharacter& hero, const Cell* enemy);
   // Taps "Drink Potion" when the hero is low and the worn potion is ready.
   bool DrinkWhenLow(PlayerCharacter& hero);
   // Taps "Drink Potion" below that share of the hero's health, when the worn potion is ready.

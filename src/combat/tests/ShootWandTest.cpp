@@ -17,6 +17,7 @@
 #include "combat/ShootWandAction.h"
 #include "combat/WandProjectile.h"
 #include "combat/tests/RangedShotTestLevel.h"
+#include "types/Layers.h"
 
 namespace game::test {
 namespace {
@@ -153,6 +154,42 @@ TEST_P(WandAtAnAdjacentEnemy, TheBoltStrikesTheEnemyTheHeroFaces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FourWays, WandAtAnAdjacentEnemy,
+                         testing::Values(AdjacentCell{"North", 0.0f}, AdjacentCell{"East", 90.0f},
+                                         AdjacentCell{"South", 180.0f}, AdjacentCell{"West", 270.0f}),
+                         [](const testing::TestParamInfo<AdjacentCell>& info) { return std::string(info.param.way); });
+
+// A grid cell on the edge of a wall block lies 0.2 from the wall's box (the box stands a little
+// inside its block). A bolt shot from there along the wall, in each of the four ways, flies past
+// the wall's face to the goblin on the next cell but one: a bolt as wide as that lane grazed the
+// wall and ended at the hand, and the grid Mage's shots along a wall never struck.
+class WandAlongAWall : public WandTest, public testing::WithParamInterface<AdjacentCell> {};
+
+TEST_P(WandAlongAWall, TheBoltPassesTheWallBesideItsLine) {
+  const engine::Vec3 at{8, 0, 6};
+  const engine::Quat facing = engine::Quat::Euler(0, GetParam().yaw, 0);
+  const engine::Vec3 ahead = facing * engine::Vec3::forward(), right = facing * engine::Vec3::right();
+  level.hero->transform().SetPosition(at);
+  level.hero->transform().SetRotation(facing);
+  wand.basicArrow = AddWandBoltInHand(level.hero->sceneObject());
+  // The wall's face 0.2 to the right of the line, from behind the hero to beyond the goblin.
+  engine::SceneObject& wall = level.rt.CreateObject("Wall_0_0");
+  wall.SetLayer(engine::LayerMask::NameToLayer(Layers::DUNGEON));
+  wall.SetTag("Wall");
+  wall.transform().SetPosition(at + right * 2.0f + ahead * 2.0f + engine::Vec3{0, 1.5f, 0});
+  wall.transform().SetRotation(facing);
+  wall.AddComponent<engine::BoxCollider>(engine::Vec3{3.6f, 3.0f, 7.6f});
+  ShotTarget& enemy = level.AddTarget<ShotTarget>("Goblin", at + ahead * 4.0f, 0.0f, false);
+  CharacterBodyParts::Add(enemy.sceneObject());
+  CharacterBodyParts::Link(*enemy.controller);
+  level.Frames(1);
+  level.UseAttack(Skill::BASIC_ATTACK);
+  wand.StartShootWand();
+  WandShootIfCharged();
+  level.FramesUntil([&] { return !enemy.received.empty(); }, 60);
+  EXPECT_EQ(enemy.received.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(FourWays, WandAlongAWall,
                          testing::Values(AdjacentCell{"North", 0.0f}, AdjacentCell{"East", 90.0f},
                                          AdjacentCell{"South", 180.0f}, AdjacentCell{"West", 270.0f}),
                          [](const testing::TestParamInfo<AdjacentCell>& info) { return std::string(info.param.way); });
