@@ -17,6 +17,7 @@
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/TomeLocalization.h"
 #include "foundation/TomeLocalizationLoader.h"
+#include "foundation/tests/GamePhraseTables.h"
 #include "platform/services/MobileServices.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "engine/ui/Image.h"
@@ -93,28 +94,7 @@ struct GemStore : hudtest::HeroScene {
   std::size_t LedgerLines() { return purchases.GetGemOperations().size(); }
 };
 
-// The game's phrase table of `language`, read from its assets and made the current language.
-void LoadPhrases(engine::Runtime& rt, const std::string& language) {
-  std::ifstream in(std::string(DUNGEON_ASSETS) + "/" + TomeLocalizationLoader::SourceFileFor(language));
-  ASSERT_TRUE(in) << language;
-  engine::SceneObject& object = rt.CreateObject("Phrases");
-  TomeLocalization& store = object.AddComponent<TomeLocalization>();
-  TomeLocalizationLoader& loader = object.AddComponent<TomeLocalizationLoader>();
-  loader.LoadOnStart = false;
-  loader.Target = engine::Ref<TomeLocalization>(&store);
-  loader.Source = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  loader.SourceLanguage = language;
-  loader.LoadFromSource();
-  TomeLocalization::CurrentLanguage(language);
-}
-
-// A text the player can read: something, with no phrase key and no unfilled placeholder in it.
-::testing::AssertionResult Readable(const std::string& text) {
-  if (text.empty()) return ::testing::AssertionFailure() << "empty";
-  if (text.find("__") != std::string::npos || text.find('{') != std::string::npos)
-    return ::testing::AssertionFailure() << "\"" << text << "\"";
-  return ::testing::AssertionSuccess();
-}
+using test::Readable;
 
 // Every kind of card reads its title, and once picked its description and Buy label, in each
 // language the game ships; the numbers of its offer stand in them. Both timed offers run, so the
@@ -133,7 +113,7 @@ TEST(GemStoreScreen, EveryCardReadsItsTitleDescriptionAndBuyLabelInEachLanguage)
   for (const char* language : {"English", "German"}) {
     SCOPED_TRACE(language);
     GemStore s;
-    LoadPhrases(s.rt, language);
+    test::LoadGamePhrases(s.rt, language);
     const std::int64_t now = engine::DateTime::UtcNow().Ticks();
     GamePrefs::SaveLong(GamePrefKey::STARTER_PACK_OFFERED_TIME, now);
     GamePrefs::SaveLong(GamePrefKey::NEXT_PURCHASE_BONUS_OFFERED_TIME, now);
@@ -162,7 +142,7 @@ TEST(GemStoreScreen, EveryCardReadsItsTitleDescriptionAndBuyLabelInEachLanguage)
 // the day at once, without a video.
 TEST(GemStoreScreen, AnOwnerOfNoAdsReadsItOwnedAndTheFreeGemsWithoutAVideo) {
   GemStore s;
-  LoadPhrases(s.rt, "English");
+  test::LoadGamePhrases(s.rt, "English");
   s.Store().SetOwned("No Ads", true);
   s.purchases.RestorePurchasesOnIOS();
   s.Frames(1);
