@@ -23,6 +23,7 @@
 #include "online/monetization/UIInaAppPurchasePanel.h"
 #include "stats/RPGConst.h"
 #include "types/GamePrefKey.h"
+#include "ui/framework/CardGrid.h"
 #include "ui/framework/ScreenRects.h"
 #include "ui/framework/TextWidgets.h"
 #include "ui/framework/UINavigationWidgets.h"
@@ -687,6 +688,8 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
   // Both offers' cards go when their time is up while the tab is open; the tab's opening shows
   // them again while they run.
   starter.disableWhenCanBuyFalse = bonusOffer.disableWhenCanBuyFalse = true;
+  // While it runs the bonus card stands first, beside the packages it adds to.
+  bonusOffer.keepPriorityOrder = true;
   panel.nextPurchaseBonusProduct = &bonusOffer;
   // Every gem package reads the same phrases with its own counts.
   constexpr ProductTexts kPackageTexts{"inapp__product01__title", "inapp__product01__description",
@@ -836,10 +839,11 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
   listRect.anchorMin = {20.0f / pageSize.x, 1.0f - 660.0f / pageSize.y};
   listRect.anchorMax = {850.0f / pageSize.x, 1.0f - 20.0f / pageSize.y};
   listRect.offsetMin = listRect.offsetMax = {0, 0};
-  int index = 0;
+  // Four columns of cards, the shown ones first: a hidden offer leaves no gap, and the packages the
+  // running bonus puts first stand first.
+  CardGrid& grid = list.AddComponent<CardGrid>();
+  grid.Arrange();
   for (engine::Transform* card : list.transform().children()) {
-    const float x = static_cast<float>(index % 4) * 210.0f, y = static_cast<float>(index / 4) * 215.0f;
-    layout::Place(card->sceneObject(), {x, y, 200, 200});
     engine::SceneObject& cardObject = card->sceneObject();
     layout::PlaceAll(cardObject,
                      {{"Title", {10, 40, 180, 90}}, {"Price", {10, 135, 180, 50}}, {"SelectionBorder", {0, 0, 200, 200}}});
@@ -850,7 +854,6 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
         layout::PlaceAll(*r, {{"Text", {6, 2, 188, 30}}});
       }
     if (engine::SceneObject* strike = layout::FindPath(cardObject, "StrikeThrough")) layout::Place(*strike, {10, 62, 70, 4});
-    ++index;
   }
   return panel;
 }

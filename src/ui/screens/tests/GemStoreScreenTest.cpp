@@ -500,6 +500,42 @@ TEST(GemStoreScreen, TheBonusCardGoesOnceAPackageSpendsTheBonus) {
   EXPECT_NE(TextAt(s.Card("Gems1200"), "Ribbon/Text").find("50"), std::string::npos);
 }
 
+// The shown cards fill the grid from its first cell in the list's order: a hidden offer leaves no
+// gap, and while the bonus runs its card and the packages that take it stand first.
+TEST(GemStoreScreen, TheShownCardsFillTheGridFromItsFirstCell) {
+  struct Case {
+    const char* name;
+    bool bonusRuns;
+    std::vector<const char*> first;  // the cards of the first row, left to right
+  };
+  const Case cases[] = {
+      {"no offer runs", false, {"Gems300", "Gems500", "Gems1200", "Gems2600"}},
+      {"the bonus runs", true, {"NextPurchaseBonus", "Gems1200", "Gems2600", "Gems5000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GemStore s;
+    if (c.bonusRuns)
+      GamePrefs::SaveLong(GamePrefKey::NEXT_PURCHASE_BONUS_OFFERED_TIME, engine::DateTime::UtcNow().Ticks());
+    s.OpenTab();
+    s.Frames(2);  // the list's reordering waits a frame
+    const auto rectOf = [](engine::SceneObject& o) {
+      return engine::ui::RectTransformUtility::CanvasRect(*o.GetComponent<engine::ui::RectTransform>());
+    };
+    const engine::Rect list = rectOf(*layout::FindPath(s.Page(), "Products"));
+    // The top row, left to right a cell apart (210 of a card's 200 across), the first at the
+    // list's left.
+    for (std::size_t i = 0; i < c.first.size(); ++i) {
+      SCOPED_TRACE(c.first[i]);
+      engine::SceneObject& card = s.Card(c.first[i]);
+      ASSERT_TRUE(card.activeInHierarchy());
+      const engine::Rect r = rectOf(card);
+      EXPECT_NEAR(r.y + r.height, list.y + list.height, 0.5f);
+      EXPECT_NEAR(r.x, list.x + static_cast<float>(i) * r.width * 210.0f / 200.0f, 0.5f);
+    }
+  }
+}
+
 // The bonus is not a product: Buy on its card asks the store for nothing, pays and reports
 // nothing, and leads to the gem packages that take the bonus (the list at its start, where they
 // stand first), online or not.
@@ -526,9 +562,10 @@ TEST(GemStoreScreen, TheBonusCardsBuyLeadsToThePackagesAndBuysNothing) {
     EXPECT_FALSE(GamePrefs::LoadBool(GamePrefKey::NEXT_PURCHASE_BONUS_APPLY_ON_SUCCESS, false));
     EXPECT_EQ(s.panel->lastSelectedProduct.Get(), nullptr);
     EXPECT_EQ(s.panel->content->offsetMin.x, 0.0f);
-    engine::Transform* first = layout::FindPath(s.Page(), "Products")->transform().children().front();
-    EXPECT_TRUE(first->sceneObject().GetComponent<CustomProduct>()->allowNextPurchaseBonus)
-        << first->sceneObject().GetName();
+    const auto& cards = layout::FindPath(s.Page(), "Products")->transform().children();
+    ASSERT_GE(cards.size(), 2u);
+    EXPECT_EQ(cards[0]->sceneObject().GetName(), "NextPurchaseBonus");
+    EXPECT_EQ(cards[1]->sceneObject().GetName(), "Gems1200");
     EXPECT_TRUE(s.Card("NextPurchaseBonus").activeInHierarchy());
   }
 }
