@@ -414,15 +414,7 @@ bool AutoPlayDriver::FightOnTheLine(PlayerCharacter& hero, const Plan& plan, boo
     return false;
   }
   lineUpSince_ = -1;
-  if (shotAt_ != enemy || tally_->damageDealt != shotDamage_) {
-    shotAt_ = enemy;
-    shotDamage_ = tally_->damageDealt;
-    shotSince_ = frame;
-  } else if (frame - shotSince_ > kGridShotStallFrames) {
-    notFromAfar_.push_back(enemy);
-    shotAt_ = nullptr;
-    return false;
-  }
+  if (ShotsStalled(enemy, frame, kGridShotStallFrames)) return false;
   if (cells == 1 && BlinkAway(hero, CellOf(*enemy))) return true;
   if (Face(hero, CellOf(*enemy))) return true;
   if (DrinkWhenLow(hero) || UseReadySkill(hero, false)) return true;

@@ -111,6 +111,9 @@ class AutoPlayDriver {
   // A hero with a bow or a wand shoots the enemy it goes for once it sees it near enough, and
   // steps back along its way in when a melee enemy comes up to it (true while it does either).
   bool FightFromAfar(PlayerCharacter& hero, const AutoPlayPlan& plan);
+  // Counts the shots at the enemy: true once they have hurt nothing for `stallFrames`, when the
+  // enemy is given up as one fought from afar.
+  bool ShotsStalled(const void* enemy, int frame, int stallFrames);
   // An enemy near that has begun a special attack (the troll's smash and the wave it sends
   // through the cells before it, a breath) is stepped out of sideways, as a player steps off the
   // ground a wind-up marks; true while the hero does.

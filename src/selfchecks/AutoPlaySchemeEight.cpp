@@ -337,14 +337,7 @@ bool AutoPlayDriver::FightFromAfar(PlayerCharacter& hero, const AutoPlayPlan& pl
     shotAt_ = nullptr;
     return false;
   }
-  // The stall counts from the first shot at the enemy, or the last one that hurt anything.
-  if (shotAt_ != enemy || tally_->damageDealt != shotDamage_) {
-    shotAt_ = enemy;
-    shotDamage_ = tally_->damageDealt;
-    shotSince_ = frame;
-  } else if (frame - shotSince_ > kShotStallFrames) {
-    notFromAfar_.push_back(enemy);
-    shotAt_ = nullptr;
+  if (ShotsStalled(enemy, frame, kShotStallFrames)) {
     kiteUntil_ = 0;
     return false;
   }
@@ -356,6 +349,20 @@ bool AutoPlayDriver::FightFromAfar(PlayerCharacter& hero, const AutoPlayPlan& pl
   if (wait_ > 0 || Busy(hero)) return true;
   if (DrinkWhenLow(hero) || UseReadySkill(hero)) return true;
   Tap(PlayerControls::ACTION_ATTACK_INTERACT);
+  return true;
+}
+
+bool AutoPlayDriver::ShotsStalled(const void* enemy, int frame, int stallFrames) {
+  // The stall counts from the first shot at the enemy, or the last one that hurt anything.
+  if (shotAt_ != enemy || tally_->damageDealt != shotDamage_) {
+    shotAt_ = enemy;
+    shotDamage_ = tally_->damageDealt;
+    shotSince_ = frame;
+    return false;
+  }
+  if (frame - shotSince_ <= stallFrames) return false;
+  notFromAfar_.push_back(enemy);
+  shotAt_ = nullptr;
   return true;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
@@ -35,17 +37,25 @@ using game::testing::kAutoPlayFrame;
 // A few steps: the reach within which the hero counts as chased.
 constexpr std::size_t kChasedWithin = 6;
 
-// The walk in steps from `from` beside the nearest enemy attacking the hero within a few steps.
-std::optional<std::size_t> StepsToChaser(game::DataModel& grid, const game::PlayerCharacter& hero,
-                                         const game::Cell* from) {
-  std::optional<std::size_t> nearest;
+// The living enemies attacking the hero, each with its cell.
+std::vector<std::pair<const game::EnemyCharacter*, const game::Cell*>> Chasers(const game::PlayerCharacter& hero) {
+  std::vector<std::pair<const game::EnemyCharacter*, const game::Cell*>> chasers;
   for (const auto& ref : game::CharacterManager::Instance().enemyCharacters) {
     const game::EnemyCharacter* enemy = ref.Get();
     const game::EnemyAIController* ai = enemy ? enemy->Controller() : nullptr;
     const game::Cell* at = enemy ? game::AutoPlayCellOf(*enemy) : nullptr;
-    if (!ai || !at || !enemy->isAlive || enemy->friendly ||
-        ai->getState() != game::EnemyAIController::State::ATTACKING || ai->targetCharacter.Get() != &hero)
-      continue;
+    if (ai && at && enemy->isAlive && !enemy->friendly &&
+        ai->getState() == game::EnemyAIController::State::ATTACKING && ai->targetCharacter.Get() == &hero)
+      chasers.emplace_back(enemy, at);
+  }
+  return chasers;
+}
+
+// The walk in steps from `from` beside the nearest enemy attacking the hero within a few steps.
+std::optional<std::size_t> StepsToChaser(game::DataModel& grid, const game::PlayerCharacter& hero,
+                                         const game::Cell* from) {
+  std::optional<std::size_t> nearest;
+  for (const auto& [enemy, at] : Chasers(hero)) {
     const std::size_t steps =
         game::AutoPlayFindWalk(grid, const_cast<game::Cell*>(from), at, false, 4096).size();
     if (steps == 0 || steps > kChasedWithin + 1) continue;
@@ -58,13 +68,7 @@ std::optional<std::size_t> StepsToChaser(game::DataModel& grid, const game::Play
 // cells, every cell between walkable and held by nothing but that enemy's own step; 0: none.
 int CellsToChaserOnTheLine(game::DataModel& grid, const game::PlayerCharacter& hero, const game::Cell* here) {
   int nearest = 0;
-  for (const auto& ref : game::CharacterManager::Instance().enemyCharacters) {
-    const game::EnemyCharacter* enemy = ref.Get();
-    const game::EnemyAIController* ai = enemy ? enemy->Controller() : nullptr;
-    const game::Cell* at = enemy ? game::AutoPlayCellOf(*enemy) : nullptr;
-    if (!ai || !at || !enemy->isAlive || enemy->friendly ||
-        ai->getState() != game::EnemyAIController::State::ATTACKING || ai->targetCharacter.Get() != &hero)
-      continue;
+  for (const auto& [enemy, at] : Chasers(hero)) {
     const int dx = at->dataX - here->dataX, dy = at->dataY - here->dataY;
     const int cells = std::abs(dx) + std::abs(dy);
     if ((dx != 0 && dy != 0) || cells == 0 || cells > 5 || (nearest && cells >= nearest)) continue;
