@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,13 +22,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/Random.h"
+#include "dungeon/DungeonCreator.h"
 #include "foundation/BuildSettings.h"
 #include "selfchecks/AutoPlay.h"
 #include "session/GameBoot.h"
+#include "session/GameContent.h"
 #include "session/GameData.h"
-#include "session/HeadlessSession.h"
 #include "session/SaveIoWorker.h"
 #include "session/StartupWorkCoordinator.h"
+#include "ui/frontend/FrontEndDriver.h"
 
 namespace {
 
@@ -64,9 +67,16 @@ const fs::path& DataFolder() {
 
 // The first seed on which an unarmed Warden completes the tutorial floor.
 constexpr int kSeed = 1;
+// Frames start-up gets to settle, as the game gives it (the front end ten times as many).
+constexpr int kStartupFrames = 600;
 
-// A fresh data folder, the game booted headless on its own clock and settled, and a new Warden
-// selected; none (the benchmark failed) when the character is refused.
+// A fresh data folder, and the game booted as `dungeon --headless --seed 1 --new-character Hero
+// --class Warden --autoplay` boots it: its content read, the seed given to the random state and to
+// the floors' layouts, start-up settled on the game's own clock, and the new Warden made on the
+// front end's screens through the virtual input source, up to the loading screen. None (the
+// benchmark failed) when a step is refused. (A character selected straight into its load fields
+// plays another act: the floors' layouts unseeded, the front end's frames and draws of the random
+// state left out.)
 std::unique_ptr<engine::Runtime> BootWithNewWarden(benchmark::State& state) {
   fs::remove_all(DataFolder());
   fs::create_directories(DataFolder());
@@ -77,12 +87,21 @@ std::unique_ptr<engine::Runtime> BootWithNewWarden(benchmark::State& state) {
   auto runtime = std::make_unique<engine::Runtime>(std::move(options));
   engine::SetBudgetsOnGameTime(*runtime, true);  // as the headless game runs
   engine::Log::SetLevel(engine::LogLevel::Error);
+  if (const std::optional<std::string> problem = game::ReadGameContent()) {
+    state.SkipWithError(problem->c_str());
+    return nullptr;
+  }
   game::BuildSettings::UseFile(game::BuildSettings::DefaultFilePath());
   engine::Random::InitState(kSeed);
+  game::DungeonCreator::SeedLayouts(kSeed);
   game::BootGame(*runtime);
-  for (int i = 0; i < 600 && !game::StartupWorkCoordinator::IsReady(); ++i) runtime->Step(kStep);
-  if (game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false)) {
-    state.SkipWithError("the character was refused");
+  engine::Runtime& r = *runtime;
+  const auto step = [&r] { r.Step(kStep); };
+  for (int i = 0; i < kStartupFrames && !game::StartupWorkCoordinator::IsReady(); ++i) step();
+  const game::FrontEndEntryResult entered = game::EnterNewCharacterThroughFrontEnd(
+      r, step, kStartupFrames * 10, [] { return false; }, {"Hero", game::CharacterClass::WARDEN, false, false});
+  if (entered.failure) {
+    state.SkipWithError(("the front end was not passed: " + *entered.failure).c_str());
     return nullptr;
   }
   return runtime;
@@ -134,7 +153,7 @@ constexpr int kActFrameCap = 99 * 144 * 600;
 
 void BM_AutoplayAct1(benchmark::State& state) {
   double wallSeconds = 0.0, bareSeconds = 0.0, cpuMs = 0.0;
-  int frames = 0;
+  int frames = 0, runFrames = 0;
   bool completed = true;
   for (auto _ : state) {
     state.PauseTiming();
@@ -154,6 +173,7 @@ void BM_AutoplayAct1(benchmark::State& state) {
       wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
       cpuMs += ThreadCpuMs() - cpuStart;
       played = result.frames;
+      runFrames = result.runFrames;
       completed = completed && result.outcome == game::AutoPlayOutcome::ActCompleted;
       state.PauseTiming();
       runtime.SendQuit();
@@ -175,6 +195,8 @@ void BM_AutoplayAct1(benchmark::State& state) {
   if (!completed) state.SkipWithError("the act was not completed");
   const double runs = static_cast<double>(state.iterations());
   state.counters["frames"] = frames / runs;
+  // The runtime's frames, start-up and front end included: the count the game's summary gives.
+  state.counters["run_frames"] = runFrames;
   state.counters["game_s"] = frames / runs / 144.0;
   state.counters["wall_s"] = wallSeconds / runs;
   state.counters["loop_fps"] = wallSeconds > 0.0 ? frames / wallSeconds : 0.0;
