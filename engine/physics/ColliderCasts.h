@@ -1,4 +1,5 @@
 #pragma once
+// The physics world's own component casts: which components are colliders, which a rigidbody.
 #include <cstddef>
 #include <cstdint>
 #include <typeinfo>
@@ -9,23 +10,26 @@
 
 namespace engine {
 
-// The collider inside a component, or none: dynamic_cast's answer, kept per dynamic type in a
-// table that grows with the types met. The transform sync asks it of every component below each
-// moved transform, and a game has more component types than ComponentCast's fixed table holds
-// (a full table probes every slot and then walks the class hierarchy all the same).
-class ColliderCasts {
+// The T inside a component, or none: dynamic_cast's answer, kept per dynamic type in a table
+// that grows with the types met. The transform sync asks it of every component below each moved
+// transform, each contact test for the rigidbody above both colliders; a game has more component
+// types than ComponentCast's fixed table holds (a full table probes every slot and then walks the
+// class hierarchy all the same).
+template <class T>
+class GrowingCast {
  public:
-  Collider* Of(Component* component) {
+  T* Of(Component* component) {
     const std::type_info* type = &typeid(*component);
     const Slot& slot = Find(type);
     if (slot.type) {
       if (slot.offset == kNone) return nullptr;
-      return reinterpret_cast<Collider*>(reinterpret_cast<char*>(component) + slot.offset);
+      return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + slot.offset);
     }
-    Collider* cast = dynamic_cast<Collider*>(component);
+    T* cast = dynamic_cast<T*>(component);
     Add(type, cast ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(component) : kNone);
     return cast;
   }
+
  private:
   static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
   struct Slot {
@@ -52,5 +56,7 @@ class ColliderCasts {
   std::vector<Slot> slots_ = std::vector<Slot>(64);
   std::size_t used_ = 0;
 };
+
+using ColliderCasts = GrowingCast<Collider>;
 
 }  // namespace engine

@@ -1,6 +1,7 @@
-// The transform sync finds the colliders below a moved transform through a cast kept per
-// component type in a table that grows: past its first size (a game holds hundreds of component
-// types) every answer is dynamic_cast's, and a moved collider is found where it went.
+// The transform sync finds the colliders below a moved transform, and a collider its body,
+// through a cast kept per component type in a table that grows: past its first size (a game holds
+// hundreds of component types) every answer is dynamic_cast's, and a moved collider is found
+// where it went.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "Scene.h"
 #include "engine/physics/ColliderCasts.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace {
 
@@ -55,7 +57,9 @@ TEST(ColliderCasts, AnswerAsDynamicCastForMoreTypesThanTheFirstTableHolds) {
   auto& o = rt.CreateObject("BuiltIn");
   made.push_back(&o.AddComponent<engine::SphereCollider>(1.0f));
   made.push_back(&o.AddComponent<engine::CapsuleCollider>(0.5f, 2.0f, 1));
+  made.push_back(&rt.CreateObject("Body").AddComponent<engine::Rigidbody>());
   engine::ColliderCasts casts;
+  engine::GrowingCast<engine::Rigidbody> bodies;
   int colliders = 0;
   std::mt19937 shuffle(7);
   for (int round = 0; round < 3; ++round) {
@@ -63,6 +67,7 @@ TEST(ColliderCasts, AnswerAsDynamicCastForMoreTypesThanTheFirstTableHolds) {
     for (Component* c : made) {
       Collider* expected = dynamic_cast<Collider*>(c);
       ASSERT_EQ(casts.Of(c), expected) << typeid(*c).name();
+      ASSERT_EQ(bodies.Of(c), dynamic_cast<engine::Rigidbody*>(c)) << typeid(*c).name();
       if (round == 0 && expected) ++colliders;
     }
     std::shuffle(made.begin(), made.end(), shuffle);
@@ -103,6 +108,44 @@ TEST(ColliderCasts, AMovedColliderAmongManyComponentTypesIsFoundWhereItWent) {
     EXPECT_TRUE(TouchedAt(was).empty()) << "still found where it was";
     EXPECT_TRUE(TouchedAt(was + Vec3{0, 0, 5}).empty()) << "the child still found where it was";
     was = c.place;
+  }
+}
+
+TEST(ColliderCasts, AColliderFindsTheNearestLiveBodyOnAnActiveObjectAbove) {
+  engine::Runtime rt;
+  AddKinds(rt, std::make_integer_sequence<int, kKinds>{});
+  struct Case {
+    const char* what;
+    bool midBody, midActive, destroyMidBody, leafBody;
+    const char* expected;  // the object whose body the leaf's collider reports, "" for none
+  };
+  const Case cases[] = {
+      {"the root's body", false, true, false, false, "Root"},
+      {"the nearer body", true, true, false, false, "Mid"},
+      {"its own body first", true, true, false, true, "Leaf"},
+      {"an inactive object's body skipped", true, false, false, false, "Root"},
+      {"a destroyed body skipped", true, true, true, false, "Root"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& root = rt.CreateObject("Root");
+    (void)AddKind<0>(root), (void)AddKind<1>(root);
+    root.AddComponent<engine::Rigidbody>();
+    auto& mid = rt.CreateObject("Mid");
+    mid.transform().SetParent(&root.transform(), false);
+    (void)AddKind<2>(mid), (void)AddKind<4>(mid);
+    engine::Rigidbody* midBody = c.midBody ? &mid.AddComponent<engine::Rigidbody>() : nullptr;
+    auto& leaf = rt.CreateObject("Leaf");
+    leaf.transform().SetParent(&mid.transform(), false);
+    (void)AddKind<3>(leaf), (void)AddKind<5>(leaf);
+    auto& collider = leaf.AddComponent<engine::SphereCollider>(0.5f);
+    if (c.leafBody) leaf.AddComponent<engine::Rigidbody>();
+    if (midBody && c.destroyMidBody) rt.DestroyImmediate(midBody);
+    if (!c.midActive) mid.SetActive(false);
+    const engine::Rigidbody* body = collider.attachedRigidbody();
+    EXPECT_EQ(body, leaf.GetComponentInParent<engine::Rigidbody>());
+    EXPECT_EQ(body ? body->sceneObject().GetName() : std::string(), c.expected);
+    rt.DestroyImmediate(&root);
   }
 }
 
