@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -57,7 +58,13 @@ void ReportFrameCosts(benchmark::State& state, const std::string& name, const st
 }
 
 constexpr int kFrames = 8000;
-constexpr float kStep = 1.0f / 144.0f;
+
+// One frame as the headless game steps it: a fixed delta of one over the target frame rate, 60
+// until the settings have set it (144 from the first frames of start-up on).
+void GameStep(engine::Runtime& runtime) {
+  const int rate = runtime.targetFrameRate > 0 ? runtime.targetFrameRate : 60;
+  runtime.Step(1.0f / static_cast<float>(rate));
+}
 
 // One data folder for the process: the game keeps the save folder it resolved first.
 const fs::path& DataFolder() {
@@ -96,7 +103,7 @@ std::unique_ptr<engine::Runtime> BootWithNewWarden(benchmark::State& state) {
   game::DungeonCreator::SeedLayouts(kSeed);
   game::BootGame(*runtime);
   engine::Runtime& r = *runtime;
-  const auto step = [&r] { r.Step(kStep); };
+  const auto step = [&r] { GameStep(r); };
   for (int i = 0; i < kStartupFrames && !game::StartupWorkCoordinator::IsReady(); ++i) step();
   const game::FrontEndEntryResult entered = game::EnterNewCharacterThroughFrontEnd(
       r, step, kStartupFrames * 10, [] { return false; }, {"Hero", game::CharacterClass::WARDEN, false, false});
@@ -123,7 +130,7 @@ void BM_AutoplayFloorFrame(benchmark::State& state) {
         [&] {
           const double cpuBefore = ThreadCpuMs();
           const Clock::time_point before = Clock::now();
-          runtime.Step(kStep);
+          GameStep(runtime);
           costs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
           cpuCosts.push_back(ThreadCpuMs() - cpuBefore);
         },
@@ -169,11 +176,14 @@ void BM_AutoplayAct1(benchmark::State& state) {
       const double cpuStart = ThreadCpuMs();
       const Clock::time_point start = Clock::now();
       const game::AutoPlayResult result =
-          game::RunAutoPlay(runtime, [&] { runtime.Step(kStep); }, kActFrameCap, {}, settings);
+          game::RunAutoPlay(runtime, [&] { GameStep(runtime); }, kActFrameCap, {}, settings);
       wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
       cpuMs += ThreadCpuMs() - cpuStart;
       played = result.frames;
       runFrames = result.runFrames;
+      // The game's own summary lines, to hold against the game's run of the same seed.
+      std::fprintf(stderr, "%s\n%s\n", game::AutoPlaySummary(kSeed, result).c_str(),
+                   game::AutoPlayRunSummary(settings.floors, result).c_str());
       completed = completed && result.outcome == game::AutoPlayOutcome::ActCompleted;
       state.PauseTiming();
       runtime.SendQuit();
@@ -186,7 +196,7 @@ void BM_AutoplayAct1(benchmark::State& state) {
       bareOptions.persistentDataPath = DataFolder().string();
       engine::Runtime bare(std::move(bareOptions));
       const Clock::time_point bareStart = Clock::now();
-      for (int i = 0; i < played; ++i) bare.Step(kStep);
+      for (int i = 0; i < played; ++i) bare.Step(1.0f / 144.0f);
       bareSeconds += std::chrono::duration<double>(Clock::now() - bareStart).count();
     }
     state.ResumeTiming();
