@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "characters/CharacterManager.h"
@@ -100,12 +101,15 @@ bool NextTo(const Cell* a, const Cell* b) {
 using Goal = AutoPlayGoal;
 using Plan = AutoPlayPlan;
 
-// The shortest walk in straight steps from the hero's cell to one of the goals: onto it, or (when
-// `beside`) up to the cell next to it, facing it. Ties go to the goal listed first. A free-moving
-// hero (`freeWalk`) keeps to the steps the grid links for a body moving freely: a cell it may stand
-// on by the cells but not fit on beside a wall holds no such link, and a walk through it would push
-// the hero into the wall for good. Only where no linked walk reaches a goal does it walk the cells.
-bool Search(Cell* start, const std::vector<const Cell*>& goals, bool beside, Plan& plan, bool freeWalk) {
+// No walk of straight cell steps from `a` to `b` is shorter than this.
+std::size_t StepsAtLeast(const Cell* a, const Cell* b) {
+  if (!a || !b) return 0;
+  return static_cast<std::size_t>(std::abs(a->dataX - b->dataX) + std::abs(a->dataY - b->dataY));
+}
+
+}  // namespace
+
+bool AutoPlayNearestWalk(Cell* start, const std::vector<const Cell*>& goals, bool beside, Plan& plan, bool freeWalk) {
   DataModel* grid = DataModel::InstanceIfSet();
   if (!grid || !start) return false;
   for (const Cell* goal : goals)
@@ -115,13 +119,30 @@ bool Search(Cell* start, const std::vector<const Cell*>& goals, bool beside, Pla
       plan.reached = true;
       return true;
     }
+  // The goals by the least walk they may have, ties in the list's order: one that cannot come
+  // nearer than the walk found so far (or as near, listed after it) is not searched for.
+  std::vector<std::pair<std::size_t, std::size_t>> order;
+  order.reserve(goals.size());
+  for (std::size_t i = 0; i < goals.size(); ++i) order.emplace_back(StepsAtLeast(start, goals[i]), i);
+  std::sort(order.begin(), order.end());
+  const auto beats = [](std::size_t steps, std::size_t index, std::size_t bestSteps, std::size_t bestIndex) {
+    return steps < bestSteps || (steps == bestSteps && index < bestIndex);
+  };
   for (const bool useLinks : {freeWalk, false}) {
     bool found = false;
-    for (const Cell* goal : goals) {
+    std::size_t bestSteps = 0, bestIndex = 0;
+    for (const auto& [least, index] : order) {
+      if (found && !beats(least, index, bestSteps, bestIndex)) {
+        if (least > bestSteps) break;  // so is every goal after it
+        continue;
+      }
+      const Cell* goal = goals[index];
       if (Cell::Same(start, goal)) continue;
       const CardinalSearch::Path& path = AutoPlayFindWalk(*grid, start, goal, useLinks, kSearchLimit);
-      if (path.empty() || (found && path.size() >= plan.path.size() + (beside ? 1 : 0))) continue;
+      if (path.empty() || (found && !beats(path.size(), index, bestSteps, bestIndex))) continue;
       found = true;
+      bestSteps = path.size();
+      bestIndex = index;
       plan.path.assign(path.begin(), path.end() - (beside ? 1 : 0));
       plan.face = beside ? goal : nullptr;
       plan.target = goal;
@@ -131,6 +152,8 @@ bool Search(Cell* start, const std::vector<const Cell*>& goals, bool beside, Pla
   }
   return false;
 }
+
+namespace {
 
 // An enemy going for the hero: attacking it, or in a fight with it.
 bool ChasesHero(const EnemyCharacter& enemy, const CustomCharacter& hero) {
@@ -149,7 +172,7 @@ bool PlanFightWithChaser(PlayerCharacter& hero, Plan& plan) {
   for (const EnemyCharacter* enemy : LivingEnemies())
     if (ChasesHero(*enemy, hero)) goals.push_back(CellOf(*enemy));
   Plan fight;
-  if (goals.empty() || !Search(here, goals, true, fight, false) || fight.path.size() > kChaserSteps) return false;
+  if (goals.empty() || !AutoPlayNearestWalk(here, goals, true, fight, false) || fight.path.size() > kChaserSteps) return false;
   fight.goal = Goal::Enemy;
   plan = std::move(fight);
   return true;
@@ -221,7 +244,7 @@ bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& sk
   std::vector<const Cell*> goals;
   // The nearest enemy, by the walk to a cell beside it.
   for (const EnemyCharacter* enemy : LivingEnemies()) goals.push_back(CellOf(*enemy));
-  if (Search(here, goals, true, plan, freeWalk)) plan.goal = Goal::Enemy;
+  if (AutoPlayNearestWalk(here, goals, true, plan, freeWalk)) plan.goal = Goal::Enemy;
   // Closed chests the hero may open come first (the first one holds the weapon), unless an enemy
   // stands beside the hero already and the hero has a weapon to fight it with: bare hands do not
   // win that fight, so an unarmed free-moving hero walks on to the chest.
@@ -234,7 +257,7 @@ bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& sk
           (!chest->locked || chest->HasKey()) &&
           std::find(skippedChests.begin(), skippedChests.end(), chest->cell) == skippedChests.end())
         goals.push_back(chest->cell);
-    if (Plan chestPlan; Search(here, goals, true, chestPlan, freeWalk)) {
+    if (Plan chestPlan; AutoPlayNearestWalk(here, goals, true, chestPlan, freeWalk)) {
       plan = std::move(chestPlan);
       plan.goal = Goal::Chest;
     }
@@ -247,7 +270,7 @@ bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& sk
       if (const Cell* c = bag->lootCollected ? nullptr : grid->GetCellAtPosition(bag->transform().position());
           c && std::find(skippedBags.begin(), skippedBags.end(), c) == skippedBags.end())
         goals.push_back(c);
-    if (Search(here, goals, false, plan, freeWalk)) plan.goal = Goal::Bag;
+    if (AutoPlayNearestWalk(here, goals, false, plan, freeWalk)) plan.goal = Goal::Bag;
   }
   // Then the open exit. A player learns that it opens from the level's message, while its door
   // may still be shut on a tile switched off far from the hero: it swings open once the hero nears.
@@ -255,14 +278,14 @@ bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& sk
     goals.clear();
     for (const ExitDoorInteractable* exit : level->OpenedExits())
       if (exit->cell && !exit->locked && !exit->interactionInProgress) goals.push_back(exit->cell);
-    if (Search(here, goals, false, plan, freeWalk)) plan.goal = Goal::Exit;
+    if (AutoPlayNearestWalk(here, goals, false, plan, freeWalk)) plan.goal = Goal::Exit;
   }
   // In the city the gate leads down: the hero uses it from beside, as a chest.
   if (plan.goal == Goal::None && level) {
     goals.clear();
     for (CustomInteractable* i : level->Interactables())
       if (const auto* gate = dynamic_cast<CityEntryInteractable*>(i); gate && gate->cell) goals.push_back(gate->cell);
-    if (Search(here, goals, true, plan, freeWalk)) plan.goal = Goal::Gate;
+    if (AutoPlayNearestWalk(here, goals, true, plan, freeWalk)) plan.goal = Goal::Gate;
   }
   return plan.goal != Goal::None;
 }

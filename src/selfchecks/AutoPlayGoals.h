@@ -41,6 +41,16 @@ const CardinalSearch::Path& AutoPlayFindWalk(DataModel& grid, Cell* start, const
 // class's weapon, its skills are shots) always, any hero against a boss, whose blows hit hardest.
 bool AutoPlayShootsFromAfar(const PlayerCharacter& hero, const EnemyCharacter& enemy);
 
+// The shortest walk in straight steps from `start` to one of the goals: onto it, or (when
+// `beside`) up to the cell next to it, facing it, into `plan` (its path, face, target and
+// reached; false and `plan` as it was when none is found). Ties go to the goal listed first. A
+// free-moving hero (`freeWalk`) keeps to the steps the grid links for a body moving freely: a
+// cell it may stand on by the cells but not fit on beside a wall holds no such link, and a walk
+// through it would push the hero into the wall for good. Only where no linked walk reaches a goal
+// does it walk the cells.
+bool AutoPlayNearestWalk(Cell* start, const std::vector<const Cell*>& goals, bool beside, AutoPlayPlan& plan,
+                         bool freeWalk);
+
 // The plan from the hero's cell `here`, passing over the chests on the cells in `skippedChests`;
 // false (goal None) when nothing is left to go for; the bags on the cells in `skippedBags` too.
 // A free-moving hero (`freeWalk`, scheme eight) walks the grid's links for free movement where
