@@ -439,7 +439,7 @@ TEST(GemStoreScreen, TheBonusCardShowsOnlyWhileTheBonusRuns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GemStore s;
-    LoadPhrases(s.rt, "English");
+    test::LoadGamePhrases(s.rt, "English");
     // The tab opened once before, with no bonus running.
     s.OpenTab();
     EXPECT_FALSE(s.Card("NextPurchaseBonus").activeSelf());
@@ -464,7 +464,7 @@ TEST(GemStoreScreen, TheBonusCardShowsOnlyWhileTheBonusRuns) {
 // comes back and its count is no longer struck through.
 TEST(GemStoreScreen, TheBonusCardGoesOnceAPackageSpendsTheBonus) {
   GemStore s;
-  LoadPhrases(s.rt, "English");
+  test::LoadGamePhrases(s.rt, "English");
   GamePrefs::SaveLong(GamePrefKey::NEXT_PURCHASE_BONUS_OFFERED_TIME, engine::DateTime::UtcNow().Ticks());
   s.OpenTab();
   ASSERT_TRUE(s.Card("NextPurchaseBonus").activeInHierarchy());
@@ -523,7 +523,7 @@ TEST(GemStoreScreen, TheBonusCardsBuyLeadsToThePackagesAndBuysNothing) {
   for (const bool online : {true, false}) {
     SCOPED_TRACE(online ? "online" : "offline");
     GemStore s;
-    LoadPhrases(s.rt, "English");
+    test::LoadGamePhrases(s.rt, "English");
     GamePrefs::SaveLong(GamePrefKey::NEXT_PURCHASE_BONUS_OFFERED_TIME, engine::DateTime::UtcNow().Ticks());
     s.OpenTab();
     if (!online) s.reach.SetStatus(platform::NetworkStatus::Offline);
@@ -559,7 +559,7 @@ TEST(GemStoreScreen, EveryTextOfTheOfferDialogsAndTheRestoreButtonReadsInEachLan
   for (const char* language : {"English", "German"}) {
     SCOPED_TRACE(language);
     GemStore s(platform::PlatformProfile::IOS);
-    LoadPhrases(s.rt, language);
+    test::LoadGamePhrases(s.rt, language);
     s.OpenTab();
     engine::SceneObject* shop = s.tabs->shopTabContent.Get();
     ASSERT_NE(shop, nullptr);
