@@ -3,13 +3,13 @@
 // by the autoplay's driver to the hero's death and its restart, to the floor's end and into the
 // city, where a quest giver's window opens; then a hardcore hero's floor played to its death,
 // whose end dialog sets the save aside and leads to the load window.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include <algorithm>
 #include <vector>
 
 #include "characters/CharacterManager.h"
@@ -124,8 +124,9 @@ TourOutcome RefusedOffline(TourDriver& d, std::int64_t gemsBefore, const std::st
   // The failure view alone, its reason in words.
   for (const char* other : {"/ConnectionText", "/DotsText", "/SuccessText", "/CancelButton"})
     if (d.Shown(kGemStoreConnection + other)) return "offline the failure view shows its " + std::string(other + 1) + " too";
-  const std::string reason = d.ShownText(kGemStoreConnection + "/FailureText");
+  std::string reason = d.ShownText(kGemStoreConnection + "/FailureText");
   if (reason.empty() || reason.find("__") != std::string::npos) return "offline the failure view reads \"" + reason + "\"";
+  std::replace(reason.begin(), reason.end(), '\n', ' ');  // one log line
   engine::Log::Info("Tour: offline, the failure view reads \"" + reason + "\"");
   if (!d.Until([&d] { return !d.Shown(kGemStoreConnection); })) return d.RanOut("the end of the connection");
   if (InAppPurchaseManager::GetCurrentGemCount() != gemsBefore) return "gems were paid offline for " + what;
