@@ -100,10 +100,12 @@ void LeadToGoldOrAd(UIBuyDescriptionDialog& price, engine::SceneObject& goldOrAd
   layout::Dialog(price.sceneObject(), kDialogBox, {"Price"}, {"BuyButton", "GoldOrAdButton"});
 }
 
-// The texts and the cancel button of an ad connection, laid out at `box`. Its views take turns: the
-// connection's text with its dots over the cancel button while the ad is fetched; the failure's
-// reason or the success object alone, each over the whole room of the texts.
-void AddConnectionTexts(AdConnectionDialogBase& connection, layout::Box box) {
+// The texts and the buttons of an ad connection, laid out at `box`. Its views take turns: the
+// connection's text with its dots over Cancel and the privacy choices while the ad is fetched; the failure's
+// reason or the success object alone, each over the whole room of the texts. The skill reset's
+// connection offers no privacy choices.
+enum class Consent { Offered, None };
+void AddConnectionTexts(AdConnectionDialogBase& connection, layout::Box box, Consent offered = Consent::Offered) {
   engine::SceneObject& object = connection.sceneObject();
   connection.connectionText = &ChildWith<engine::ui::Text>(object, "ConnectionText");
   connection.dotsText = &ChildWith<engine::ui::Text>(object, "DotsText");
@@ -114,7 +116,17 @@ void AddConnectionTexts(AdConnectionDialogBase& connection, layout::Box box) {
   ButtonLabel(cancel, "general__cancel");
   connection.cancelButton = &button;
   Bind<AdConnectionDialogBase>(button, connection, &AdConnectionDialogBase::HideAdConnectionDialog);
-  layout::Dialog(object, box, {"ConnectionText", "DotsText"}, {"CancelButton"});
+  if (offered == Consent::Offered) {
+    // Beside Cancel when no video comes and the privacy choices may be why: they open from here.
+    engine::SceneObject& consent = Inactive(object, "ConsentButton");
+    UINavigationButton& consentButton = consent.AddComponent<UINavigationButton>();
+    ButtonLabel(consent, "main__general__ad_connection_dialog__consent_button");
+    connection.consentButton = &consentButton;
+    Bind<AdConnectionDialogBase>(consentButton, connection, &AdConnectionDialogBase::ShowConsentOptionsMenu);
+    layout::Dialog(object, box, {"ConnectionText", "DotsText"}, {"CancelButton", "ConsentButton"});
+  } else {
+    layout::Dialog(object, box, {"ConnectionText", "DotsText"}, {"CancelButton"});
+  }
   const layout::Box texts = layout::DialogTextRoom(box);
   layout::PlaceAll(object, {{"FailureText", texts}, {"SuccessText", texts}});
 }
@@ -515,7 +527,7 @@ void AddSkillResetDialogs(UISkillsPanel& panel, engine::SceneObject& page) {
   UIAdConnectionSkills& connection = Inactive(page, "ResetSkillsAdConnectionDialog").AddComponent<UIAdConnectionSkills>();
   connection.parent = &panel;
   connection.dialog = &gold;
-  AddConnectionTexts(connection, kDialogBox);
+  AddConnectionTexts(connection, kDialogBox, Consent::None);
   UINavigationButton& watch = ChildWith<UINavigationButton>(object, "WatchAdButton");
   gold.watchAddButton = &watch;
   watch.onClick.Add([connectionRef = engine::Ref<UIAdConnectionSkills>(&connection)] {

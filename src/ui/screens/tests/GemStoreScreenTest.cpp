@@ -563,7 +563,8 @@ TEST(GemStoreScreen, TheBonusCardsBuyLeadsToThePackagesAndBuysNothing) {
 // button's label, reads as a sentence in each language once the dialog shows.
 TEST(GemStoreScreen, EveryTextOfTheOfferDialogsAndTheRestoreButtonReadsInEachLanguage) {
   const char* const storeDialogs[] = {"NextPurchaseBonusDialog", "GemStoreOfferDialog", "Restore",
-                                      "GemStoreAdConnectionDialog/CancelButton"};
+                                      "GemStoreAdConnectionDialog/CancelButton",
+                                      "GemStoreAdConnectionDialog/ConsentButton"};
   const char* const shopDialogs[] = {"StarterPackDialog", "NextPurchaseBonusDialog"};
   for (const char* language : {"English", "German"}) {
     SCOPED_TRACE(language);
@@ -603,7 +604,7 @@ TEST(GemStoreScreen, EveryTextOfTheOfferDialogsAndTheRestoreButtonReadsInEachLan
 // it brought), a failure with the facade's reason, and offline the reason nothing comes.
 TEST(GemStoreScreen, TheConnectionDialogShowsEachViewWithExactlyItsTexts) {
   const char* const kParts[] = {"ConnectionText", "DotsText", "FailureText", "SuccessText",
-                                "SuccessText/RewardSuccessText", "CancelButton"};
+                                "SuccessText/RewardSuccessText", "CancelButton", "ConsentButton"};
   struct View {
     const char* name;
     std::vector<std::string> shown;
