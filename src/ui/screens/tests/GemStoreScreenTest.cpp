@@ -26,7 +26,6 @@
 #include "online/monetization/CustomDailyGemsProduct.h"
 #include "online/monetization/CustomProduct.h"
 #include "online/monetization/MultiAdManager.h"
-#include "online/monetization/RewardedAdDialogs.h"
 #include "online/services/AgeAssurance.h"
 #include "online/services/RemoteConfigManager.h"
 #include "platform/services/ConsentService.h"
@@ -93,6 +92,24 @@ struct GemStore : hudtest::HeroScene {
     Frames(1);
   }
   std::size_t LedgerLines() { return purchases.GetGemOperations().size(); }
+  // The ads facade placed and its first network started, consent obtained, on the stand-in networks
+  // (whose loads fill unless `fill` is off).
+  void StartAds(bool fill = true) {
+    platform::RemoteConfigServiceStandIn& values = platform::RemoteConfig::StandIn();
+    values.SetApplied("UMP_GDPR_REQUEST", true);
+    values.SetApplied(AgeAssurance::SWITCH_KEY, false);
+    values.nextFetch.never = true;
+    platform::PlatformBridge::StandIn().androidId = platform::PlatformBridgeStandIn::Value("9774d56d682e549c");
+    rt.CreateObject("RemoteConfig").AddComponent<RemoteConfigManager>().initialized = true;
+    AgeAssurance::ForceResolved();
+    platform::ConsentService::StandIn().SetStatus(platform::ConsentStatus::Obtained);
+    platform::ConsentService::StandIn().SetCanRequestAds(true);
+    AddAdManagers();
+    rt.FindFirst<AdStandInScreen>()->fill = fill;
+    Frames(2);
+    MultiAdManager::Instance().InitializeAdmob();
+    Frames(10);
+  }
 };
 
 using test::Readable;
@@ -378,19 +395,7 @@ TEST(GemStoreScreen, TheRestoreIsThePlayersOnIOSAndTheStoresOwnElsewhere) {
 TEST(GemStoreScreen, TheWatchAdCardPaysItsGemsAfterARewardedAdThroughTheFacade) {
   GemStore s;
   test::LoadGamePhrases(s.rt, "English");
-  platform::RemoteConfigServiceStandIn& values = platform::RemoteConfig::StandIn();
-  values.SetApplied("UMP_GDPR_REQUEST", true);
-  values.SetApplied(AgeAssurance::SWITCH_KEY, false);
-  values.nextFetch.never = true;
-  platform::PlatformBridge::StandIn().androidId = platform::PlatformBridgeStandIn::Value("9774d56d682e549c");
-  s.rt.CreateObject("RemoteConfig").AddComponent<RemoteConfigManager>().initialized = true;
-  AgeAssurance::ForceResolved();
-  platform::ConsentService::StandIn().SetStatus(platform::ConsentStatus::Obtained);
-  platform::ConsentService::StandIn().SetCanRequestAds(true);
-  AddAdManagers();
-  s.Frames(2);
-  MultiAdManager::Instance().InitializeAdmob();
-  s.Frames(10);
+  s.StartAds();
   MultiAdManager::Instance().RequestAllAdsIfNotLoaded();
   s.Frames(10);
   ASSERT_TRUE(MultiAdManager::Instance().IsLoadedRewardedVideo());
@@ -601,7 +606,7 @@ TEST(GemStoreScreen, EveryTextOfTheOfferDialogsAndTheRestoreButtonReadsInEachLan
 // The gem store's connection dialog shows one view at a time, each with exactly its objects, and
 // every text it shows reads as a sentence in each language: waiting for the ad (its text and the
 // dots), a purchase's success and a No Ads owner's free gems (the success object with the reward
-// it brought), a failure with the facade's reason, and offline the reason nothing comes.
+// it brought), the networks' failure to fill with its reason, and offline the reason nothing comes.
 TEST(GemStoreScreen, TheConnectionDialogShowsEachViewWithExactlyItsTexts) {
   const char* const kParts[] = {"ConnectionText", "DotsText", "FailureText", "SuccessText",
                                 "SuccessText/RewardSuccessText", "CancelButton", "ConsentButton"};
@@ -615,7 +620,7 @@ TEST(GemStoreScreen, TheConnectionDialogShowsEachViewWithExactlyItsTexts) {
       {"waiting for the ad", Parts{"ConnectionText", "DotsText"}, ""},
       {"bought", Parts{"SuccessText", "SuccessText/RewardSuccessText"}, "500"},
       {"free gems of a No Ads owner", Parts{"SuccessText", "SuccessText/RewardSuccessText"}, "gems"},
-      {"failed with a reason", Parts{"FailureText"}, "no fill"},
+      {"failed with a reason", Parts{"FailureText"}, ""},
       {"offline", Parts{"FailureText"}, "network"},
   };
   for (const char* language : test::kGameLanguages) {
@@ -629,14 +634,10 @@ TEST(GemStoreScreen, TheConnectionDialogShowsEachViewWithExactlyItsTexts) {
         s.purchases.RestorePurchasesOnIOS();
         s.Frames(1);
       }
-      if (view == "failed with a reason") {
-        s.rt.CreateObject("RemoteConfig").AddComponent<RemoteConfigManager>().initialized = true;
-        AddAdManagers();
-      }
+      if (view == "failed with a reason") s.StartAds(false);  // the networks have no video to give
       s.OpenTab();
       engine::SceneObject* dialog = layout::FindPath(s.Page(), "GemStoreAdConnectionDialog");
       ASSERT_NE(dialog, nullptr);
-      UIAdConnectionDialog& connection = *dialog->GetComponent<UIAdConnectionDialog>();
       std::string expected = v.inText;
       if (view == "waiting for the ad") {
         s.Buy("WatchAd");
@@ -648,10 +649,9 @@ TEST(GemStoreScreen, TheConnectionDialogShowsEachViewWithExactlyItsTexts) {
         expected = std::to_string(InAppPurchaseManager::GetCurrentGemCount());
         EXPECT_GT(InAppPurchaseManager::GetCurrentGemCount(), 0);
       } else if (view == "failed with a reason") {
-        s.Frames(2);
-        dialog->SetActive(true);
-        connection.adManager = &MultiAdManager::Instance();
-        connection.ShowFailureText(3);
+        s.Buy("WatchAd");
+        const int limit = static_cast<int>(30.0f / hudtest::HeroScene::kFrame);
+        for (int i = 0; i < limit && !ShownAt(*dialog, "FailureText"); ++i) s.Frames(1);
         expected = TomeLocalization::GetTranslationText("ad_connection_dialog__load_failure_reason__no_fill");
       } else {
         s.reach.SetStatus(platform::NetworkStatus::Offline);
