@@ -44,6 +44,8 @@ floor_settings_acted "$scratch/err" offline
 # Offline no purchase, no double reward and no reset ad come, and the screens say why.
 [ "$(grep -c 'Tour: offline, the connection shows why no purchase comes' "$scratch/err")" -eq 2 ] ||
   fail "offline the gem store's purchases were not refused"
+grep -q 'Tour: offline, the failure view reads "[^"]*Please check your internet connection' "$scratch/err" ||
+  fail "offline the gem store's failure view did not say why"
 grep -q 'Tour: no double reward offered, the plain reward only' "$scratch/err" || fail "offline a double reward was offered"
 grep -q 'Tour: offline, no ad for the reset' "$scratch/err" || fail "offline the reset's ad was not refused"
 # Offline no booster is offered, the store restores by itself (no restore button on Android), no
@@ -101,6 +103,15 @@ grep -q 'Consent confirmed' "$scratch/err" || fail "the menu's consent dialog wa
 ! grep -q 'Consent required, showing consent form' "$scratch/err" || fail "the consent form showed beside the dialog"
 grep -q 'PHASE: Product_500_Gems was purchased' "$scratch/err" || fail "the first purchase did not complete"
 grep -q 'Tour: the purchase completed, the sheet shows' "$scratch/err" || fail "the bought gems were not shown"
+# Each purchase and the rewarded ad end on the connection's success view naming what came.
+grep -q 'PHASE: Tour: the success view of the Gems500 purchase reads "You received 500 gems!"' "$scratch/err" ||
+  fail "the purchase's success view did not name its gems"
+grep -q 'PHASE: Tour: the success view of the rewarded ad reads "You received 10 gems!"' "$scratch/err" ||
+  fail "the rewarded ad's success view did not name its gems"
+grep -q 'PHASE: Tour: the success view of the 1200 gems pack with the bonus reads "You received 1800 gems!"' \
+  "$scratch/err" || fail "the bonus purchase's success view did not name the gems with the bonus"
+grep -q 'PHASE: Tour: the success view of the starter pack reads "Your starter pack has been delivered."' \
+  "$scratch/err" || fail "the starter pack's success view did not say it was delivered"
 grep -q 'PHASE: The purchase of product 300 Gems has failed. Reason: PaymentDeclined' "$scratch/err" ||
   fail "the second purchase did not fail as scripted"
 grep -q 'Tour: the purchase failed: ' "$scratch/err" || fail "the purchase's failure was not shown"
