@@ -69,6 +69,7 @@ struct Outcome {
   game::QuestId firstOffered = game::QuestId::NONE;
   game::QuestState firstOfferedAfter = game::QuestState::UNAVAILABLE;
   bool reachedGate = false;
+  game::QuestId leftToSay = game::QuestId::NONE;  // a giver's quest still on offer after the visit
   int forwardSteps = 0;  // taps of the grid's step forward
   bool stickHeld = false;  // the movement stick off its centre at some frame
 };
@@ -194,6 +195,7 @@ Outcome Visit(CharacterClass cls, std::uint32_t seed, std::int64_t gold, std::in
         potion && potion->healAmount == out.healBought && out.healBought > out.healBefore)
       out.potionPrice = potion->price;
     out.soldItemGone = spare && std::find(gear.lootedItems.begin(), gear.lootedItems.end(), spare) == gear.lootedItems.end();
+    out.leftToSay = FirstOffered();
     if (game::QuestManager* quests = game::QuestManager::InstanceIfSet())
       if (const game::Quest* quest = quests->GetQuest(out.firstOffered)) out.firstOfferedAfter = quest->state;
     out.pointsLeft = hero->Stats()->pointsToSpent;
@@ -335,6 +337,8 @@ TEST(AutoPlayErrands, UnderEitherSchemeTheHeroTakesTheFirstGiversQuestAndHandsAF
       EXPECT_EQ(finished, out.firstOffered);
     }
     EXPECT_EQ(out.firstOfferedAfter, c.after) << out.summary;
+    // Every giver with something to say was talked to before the gate.
+    EXPECT_EQ(out.leftToSay, game::QuestId::NONE);
     // The window's confirm at least, pressed by the UI submit; then the way down.
     EXPECT_GE(out.questSubmits, 1);
     EXPECT_TRUE(out.reachedGate) << out.summary;
