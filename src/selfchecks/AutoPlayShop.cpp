@@ -286,6 +286,7 @@ AutoPlayWalk AutoPlayDriver::WalkBesideOnGrid(PlayerCharacter& hero, const Abstr
   }
   if (AutoPlayGridHeroBusy(hero)) return AutoPlayWalk::Walking;
   Cell* here = const_cast<Cell*>(AutoPlayCellOf(hero));
+  if (!here) return AutoPlayWalk::Failed;
   const CardinalSearch::Path& path = grid.FindPath(here, const_cast<Cell*>(target.cell), true, kSearchLimit);
   if (path.empty()) return AutoPlayWalk::Failed;
   if (path.size() > 1) {
