@@ -89,7 +89,20 @@ TourOutcome InventoryTab(TourDriver& d) {
 
 TourOutcome CharacterTab(TourDriver& d) { return NextTab(d, "CharacterTabContent", "the character tab"); }
 
-TourOutcome SkillsTab(TourDriver& d) { return NextTab(d, "SkillsTabContent", "the skills tab"); }
+// The tab, and the tree's first icon pressed: the info pane names its skill in the player's words.
+TourOutcome SkillsTab(TourDriver& d) {
+  if (TourOutcome failed = NextTab(d, "SkillsTabContent", "the skills tab")) return failed;
+  const std::string page = "CharacterSheet/SkillsTabContent/";
+  if (!d.Press(page + "Tree/Icon1_1")) return "the skills tab shows no skill icon";
+  if (!d.Until([&d, &page] { return d.Shown(page + "SelectedSkill/Name"); })) return d.RanOut("the skill's info");
+  const std::string name = d.ShownText(page + "SelectedSkill/Name");
+  const std::string description = d.ShownText(page + "SelectedSkill/Description");
+  for (const std::string& text : {name, description})
+    if (text.empty() || text == "(no text)" || text.find("__") != std::string::npos || text.find('{') != std::string::npos)
+      return "the skills tab shows the skill as \"" + name + "\": \"" + description + "\"";
+  engine::Log::Info("PHASE: Tour: the skills tab names its first skill " + name);
+  return std::nullopt;
+}
 
 TourOutcome GemStoreTab(TourDriver& d) {
   if (TourOutcome failed = NextTab(d, "InAppTabContent", "the gem store tab")) return failed;

@@ -76,6 +76,17 @@ UIItemShopSlot* CheapestRow(const UIShopList& list, std::int64_t money) {
 
 }  // namespace
 
+TourOutcome DialogReadsItsTexts(TourDriver& d, const std::string& dialog, std::initializer_list<const char*> parts,
+                                std::string& read) {
+  read.clear();
+  for (const char* part : parts) {
+    const std::string text = d.ShownText(dialog + "/" + part);
+    if (text.empty() || text == "(no text)") return dialog + "'s " + part + " reads \"" + text + "\"";
+    read += (read.empty() ? "\"" : " \"") + text + "\"";
+  }
+  return std::nullopt;
+}
+
 TourOutcome ShopInTheCity(TourDriver& d) {
   if (TourOutcome failed = ShopFromTheShopkeeper(d, "the shop from its keeper")) return failed;
   UIShopList* list = ShownShop(d);
@@ -121,6 +132,10 @@ TourOutcome ShopNextPurchaseBonus(TourDriver& d) {
     return "the next purchase's button reads \"" + label + "\"";
   d.Press(kBonusButton);
   if (!d.Until([&d] { return d.Shown(kBonusDialog + "/GemStoreButton"); })) return d.RanOut("the next purchase's dialog");
+  std::string read;
+  if (TourOutcome empty = DialogReadsItsTexts(d, kBonusDialog, {"Description", "GemStoreButton/Text"}, read))
+    return empty;
+  CustomUtils::LogImportantProgramPhase("Tour: the shop's next purchase's dialog reads " + read);
   d.Press(kBonusDialog + "/GemStoreButton");
   if (!d.Until([&d] { return d.Shown(kStore + "/Products/NextPurchaseBonus"); }))
     return d.RanOut("the gem store from the next purchase's dialog");
@@ -161,6 +176,10 @@ TourOutcome ShopStarterPackOffer(TourDriver& d) {
   if (d.Shown(kShop + "/NextPurchaseButton")) return std::string("the next purchase's button shows beside the starter pack's");
   d.Press(kStarterButton);
   if (!d.Until([&d] { return d.Shown(kStarterDialog + "/GemStoreButton"); })) return d.RanOut("the starter pack's dialog again");
+  std::string read;
+  if (TourOutcome empty = DialogReadsItsTexts(d, kStarterDialog, {"Description", "GemStoreButton/Text"}, read))
+    return empty;
+  CustomUtils::LogImportantProgramPhase("Tour: the shop's starter pack dialog reads " + read);
   CustomUtils::LogImportantProgramPhase("Tour: the shop offers the starter pack, its button reads \"" + label + "\"");
   return std::nullopt;
 }

@@ -115,6 +115,18 @@ grep -q 'PHASE: Product_1200_Gems was purchased. The user should be granted it n
   "$scratch/err" || fail "the 1200 gems pack was not bought with the next purchase's bonus"
 grep -q "Tour: the 1200 gems pack with the next purchase's bonus paid 1800 gems" "$scratch/err" ||
   fail "the next purchase's bonus was not paid"
+# The gem store's bonus offer and the shop's two offer dialogs read their texts; while the bonus runs
+# its card shows its price and the time left, which the bonus packages wear too; once used it goes.
+grep -q "PHASE: Tour: the gem store's bonus offer reads \"Bonus gems!\" \".*50% more gems on top.\" \"See the gem packages\"" \
+  "$scratch/err" || fail "the gem store's bonus offer did not read its texts"
+grep -q "PHASE: Tour: the bonus card reads \"Limited offer\" \".*[0-9]s left\", the 1200 gems pack's ribbon \".*[0-9]s left\"" \
+  "$scratch/err" || fail "the running bonus's card did not show its price and ribbon"
+grep -q "PHASE: Tour: the bonus used, its card is gone and the 1200 gems pack's ribbon reads \"+50% value\"" "$scratch/err" ||
+  fail "the used bonus's card did not go"
+grep -q "PHASE: Tour: the shop's next purchase's dialog reads \".*bonus gems.\" \"To the gem store\"" "$scratch/err" ||
+  fail "the shop's next purchase's dialog did not read its texts"
+grep -q "PHASE: Tour: the shop's starter pack dialog reads \".*short time.\" \"To the gem store\"" "$scratch/err" ||
+  fail "the shop's starter pack dialog did not read its texts"
 # The bonus the gem store offered is spent through the shop's offer; an item bought there before the
 # floor below, and a level 3 hero back from it, make the shop present the starter pack, which the gem
 # store then sells.
