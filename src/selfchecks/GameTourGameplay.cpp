@@ -3,13 +3,13 @@
 // by the autoplay's driver to the hero's death and its restart, to the floor's end and into the
 // city, where a quest giver's window opens; then a hardcore hero's floor played to its death,
 // whose end dialog sets the save aside and leads to the load window.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include <algorithm>
 #include <vector>
 
 #include "characters/CharacterManager.h"
@@ -121,6 +121,13 @@ TourOutcome RefusedOffline(TourDriver& d, std::int64_t gemsBefore, const std::st
   engine::Log::Info("Tour: offline, the connection shows why no " + what + " comes");
   if (!d.Until([&d] { return d.Shown(kGemStoreConnection + "/FailureText"); }))
     return d.RanOut("the reason no " + what + " comes");
+  // The failure view alone, its reason in words.
+  for (const char* other : {"/ConnectionText", "/DotsText", "/SuccessText", "/CancelButton"})
+    if (d.Shown(kGemStoreConnection + other)) return "offline the failure view shows its " + std::string(other + 1) + " too";
+  std::string reason = d.ShownText(kGemStoreConnection + "/FailureText");
+  if (reason.empty() || reason.find("__") != std::string::npos) return "offline the failure view reads \"" + reason + "\"";
+  std::replace(reason.begin(), reason.end(), '\n', ' ');  // one log line
+  engine::Log::Info("Tour: offline, the failure view reads \"" + reason + "\"");
   if (!d.Until([&d] { return !d.Shown(kGemStoreConnection); })) return d.RanOut("the end of the connection");
   if (InAppPurchaseManager::GetCurrentGemCount() != gemsBefore) return "gems were paid offline for " + what;
   return std::nullopt;
@@ -136,6 +143,7 @@ TourOutcome GemStoreRewardedAd(TourDriver& d) {
     return d.RanOut("the rewarded ad");
   if (d.Shown("AdScreen")) {
     engine::Log::Info("Tour: the rewarded ad is on the screen");
+    if (TourOutcome failed = GemStoreSuccessView(d, "the rewarded ad")) return failed;
     if (!d.Until([&d, before] { return !d.Shown("AdScreen") && InAppPurchaseManager::GetCurrentGemCount() > before; }))
       return d.RanOut("the rewarded ad's gems");
     return std::nullopt;
@@ -164,6 +172,7 @@ TourOutcome BuyGemPack(TourDriver& d, const std::string& card, std::int64_t pack
   const auto buyBack = [&d] { return d.Shown(kGemStore + "/BuyButton"); };
   switch (outcome) {
     case Outcome::Completed: {
+      if (TourOutcome failed = GemStoreSuccessView(d, "the " + card + " purchase")) return failed;
       const std::string after = std::to_string(before + packGems);
       if (!d.Until([&d, &after] { return d.ShownText("CharacterSheet/GemPanel/GemCount") == after; }))
         return d.RanOut("the gem count of " + after + " after the " + card + " purchase");

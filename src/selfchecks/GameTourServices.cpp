@@ -225,6 +225,7 @@ TourOutcome GemPackWithTheBonusBought(TourDriver& d) {
   const std::int64_t before = InAppPurchaseManager::GetCurrentGemCount();
   const std::int64_t paid = 1200 + 1200 * RPGConst::NEXT_PURCHASE_BONUS_GEM_PERCENTAGE / 100;
   if (!BuyCard(d, "Gems1200")) return std::string("the gem store shows no 1200 gems pack");
+  if (TourOutcome failed = GemStoreSuccessView(d, "the 1200 gems pack with the bonus")) return failed;
   const std::string after = std::to_string(before + paid);
   if (!d.Until([&d, &after] { return d.ShownText("CharacterSheet/GemPanel/GemCount") == after; }))
     return d.RanOut("the gem count of " + after + " after the bonus (it reads " +

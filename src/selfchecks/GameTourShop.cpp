@@ -87,6 +87,19 @@ TourOutcome DialogReadsItsTexts(TourDriver& d, const std::string& dialog, std::i
   return std::nullopt;
 }
 
+TourOutcome GemStoreSuccessView(TourDriver& d, const std::string& what) {
+  const std::string connection = kStore + "/GemStoreAdConnectionDialog";
+  const std::string reward = connection + "/SuccessText/RewardSuccessText";
+  if (!d.Until([&d, &reward] { return d.Shown(reward); })) return d.RanOut("the success view of " + what);
+  for (const char* other : {"/ConnectionText", "/DotsText", "/FailureText", "/CancelButton"})
+    if (d.Shown(connection + other)) return "the success view of " + what + " shows its " + (other + 1) + " too";
+  const std::string text = d.ShownText(reward);
+  if (text.empty() || text == "(no text)" || text.find("__") != std::string::npos || text.find('{') != std::string::npos)
+    return "the success view of " + what + " reads \"" + text + "\"";
+  CustomUtils::LogImportantProgramPhase("Tour: the success view of " + what + " reads \"" + text + "\"");
+  return std::nullopt;
+}
+
 TourOutcome ShopInTheCity(TourDriver& d) {
   if (TourOutcome failed = ShopFromTheShopkeeper(d, "the shop from its keeper")) return failed;
   UIShopList* list = ShownShop(d);
@@ -208,6 +221,7 @@ TourOutcome StarterPackBought(TourDriver& d) {
   const std::int64_t gold = gear->money, gems = InAppPurchaseManager::GetCurrentGemCount();
   const std::size_t items = gear->inventoryItems.size() + gear->lootedItems.size();
   if (!d.Press(kStore + "/BuyButton")) return std::string("the gem store shows no Buy for the starter pack");
+  if (TourOutcome failed = GemStoreSuccessView(d, "the starter pack")) return failed;
   const auto paid = [gear, gold, gems] {
     return GamePrefs::LoadBool(GamePrefKey::STARTER_PACK_BOUGHT, false) &&
            gear->money == gold + RPGConst::STARTER_PACK_GOLD_COUNT &&

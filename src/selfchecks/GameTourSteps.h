@@ -271,6 +271,9 @@ TourOutcome StarterPackBought(TourDriver& d);
 // part hidden or empty.
 TourOutcome DialogReadsItsTexts(TourDriver& d, const std::string& dialog, std::initializer_list<const char*> parts,
                                 std::string& read);
+// The gem store's connection dialog comes up with its success view alone, whose reward text (for
+// `what` was bought or claimed) reads as a sentence; logs it.
+TourOutcome GemStoreSuccessView(TourDriver& d, const std::string& what);
 // ---- Settings acting on the next floor (GameTourFloorSettings.cpp) ----
 // On the first floor under free movement: the turn stick held a moment turns the camera rig (and
 // back again), and the HUD's attack button stands where the layout puts it; both kept.

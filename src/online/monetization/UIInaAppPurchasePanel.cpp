@@ -223,6 +223,9 @@ void UIInaAppPurchasePanel::BuySelectedProduct() {
     } else if (UIRewardedAdDialog* offer = rewardedAdDialog.Get()) {
       if (CustomUtils::IsOnline()) {
         if (TomeLocalizedTextArgs* reward = rewardSuccessTextArgs.Get()) reward->SetArg(watchAd->TotalGemCount(), 0);
+        // The success view shows before the reward is paid: it names the gems the ad brings.
+        if (UIAdConnectionDialog* connection = Connection())
+          connection->SetRewardSuccessText(CustomWatchAdProduct::RewardText(watchAd->TotalGemCount()));
         // The connection dialog plays the ad; its reward comes back through WatchAdReward.
         ++rewardedAdsRequested;
         AdoptAdDialogs();

@@ -100,9 +100,12 @@ void LeadToGoldOrAd(UIBuyDescriptionDialog& price, engine::SceneObject& goldOrAd
   layout::Dialog(price.sceneObject(), kDialogBox, {"Price"}, {"BuyButton", "GoldOrAdButton"});
 }
 
-// The texts and the cancel button of an ad connection, laid out at `box` (with `more` texts of
-// the caller's).
-void AddConnectionTexts(AdConnectionDialogBase& connection, layout::Box box, std::initializer_list<const char*> more = {}) {
+// The texts and the buttons of an ad connection, laid out at `box`. Its views take turns: the
+// connection's text with its dots over Cancel and the privacy choices while the ad is fetched; the failure's
+// reason or the success object alone, each over the whole room of the texts. The skill reset's
+// connection offers no privacy choices.
+enum class Consent { Offered, None };
+void AddConnectionTexts(AdConnectionDialogBase& connection, layout::Box box, Consent offered = Consent::Offered) {
   engine::SceneObject& object = connection.sceneObject();
   connection.connectionText = &ChildWith<engine::ui::Text>(object, "ConnectionText");
   connection.dotsText = &ChildWith<engine::ui::Text>(object, "DotsText");
@@ -113,12 +116,19 @@ void AddConnectionTexts(AdConnectionDialogBase& connection, layout::Box box, std
   ButtonLabel(cancel, "general__cancel");
   connection.cancelButton = &button;
   Bind<AdConnectionDialogBase>(button, connection, &AdConnectionDialogBase::HideAdConnectionDialog);
-  if (more.size() == 0) {
-    layout::Dialog(object, box, {"ConnectionText", "DotsText", "FailureText", "SuccessText"}, {"CancelButton"});
+  if (offered == Consent::Offered) {
+    // Beside Cancel when no video comes and the privacy choices may be why: they open from here.
+    engine::SceneObject& consent = Inactive(object, "ConsentButton");
+    UINavigationButton& consentButton = consent.AddComponent<UINavigationButton>();
+    ButtonLabel(consent, "main__general__ad_connection_dialog__consent_button");
+    connection.consentButton = &consentButton;
+    Bind<AdConnectionDialogBase>(consentButton, connection, &AdConnectionDialogBase::ShowConsentOptionsMenu);
+    layout::Dialog(object, box, {"ConnectionText", "DotsText"}, {"CancelButton", "ConsentButton"});
   } else {
-    layout::Dialog(object, box, {"ConnectionText", "DotsText", "FailureText", "SuccessText", *more.begin()},
-                   {"CancelButton"});
+    layout::Dialog(object, box, {"ConnectionText", "DotsText"}, {"CancelButton"});
   }
+  const layout::Box texts = layout::DialogTextRoom(box);
+  layout::PlaceAll(object, {{"FailureText", texts}, {"SuccessText", texts}});
 }
 
 void AddRowTemplate(UIShopList& list, engine::SceneObject& page) {
@@ -517,7 +527,7 @@ void AddSkillResetDialogs(UISkillsPanel& panel, engine::SceneObject& page) {
   UIAdConnectionSkills& connection = Inactive(page, "ResetSkillsAdConnectionDialog").AddComponent<UIAdConnectionSkills>();
   connection.parent = &panel;
   connection.dialog = &gold;
-  AddConnectionTexts(connection, kDialogBox);
+  AddConnectionTexts(connection, kDialogBox, Consent::None);
   UINavigationButton& watch = ChildWith<UINavigationButton>(object, "WatchAdButton");
   gold.watchAddButton = &watch;
   watch.onClick.Add([connectionRef = engine::Ref<UIAdConnectionSkills>(&connection)] {
@@ -779,9 +789,16 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
                            &UIRewardedAdDialog::HideRewardedAdDialog);
   UIAdConnectionDialog& connection = Inactive(page, "GemStoreAdConnectionDialog").AddComponent<UIAdConnectionDialog>();
   connection.rewardedAdDialog = &offer;
-  connection.rewardSuccessText = &ChildWith<engine::ui::Text>(connection.sceneObject(), "RewardSuccessText");
   offer.adConnectionDialog = &connection;
-  AddConnectionTexts(connection, {340, 184, 600, 400}, {"RewardSuccessText"});
+  constexpr layout::Box kConnectionBox{340, 184, 600, 400};
+  AddConnectionTexts(connection, kConnectionBox);
+  // The success view is the reward the purchase or the ad brought, in the success object's room.
+  engine::SceneObject& reward = Child(*connection.successText, "RewardSuccessText");
+  engine::ui::Text& rewardText = reward.AddComponent<engine::ui::Text>();
+  rewardText.alignment = engine::ui::TextAnchor::MiddleCenter;
+  connection.rewardSuccessText = &rewardText;
+  const layout::Box room = layout::DialogTextRoom(kConnectionBox);
+  layout::Place(reward, {0, 0, room.w, room.h});
   // The rewarded ad's state while the ad is fetched: online, asked for, loaded.
   engine::SceneObject& status = Child(connection.sceneObject(), "AdStatus");
   AdLoadingIconScript& icons = status.AddComponent<AdLoadingIconScript>();

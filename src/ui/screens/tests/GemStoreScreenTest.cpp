@@ -92,6 +92,24 @@ struct GemStore : hudtest::HeroScene {
     Frames(1);
   }
   std::size_t LedgerLines() { return purchases.GetGemOperations().size(); }
+  // The ads facade placed and its first network started, consent obtained, on the stand-in networks
+  // (whose loads fill unless `fill` is off).
+  void StartAds(bool fill = true) {
+    platform::RemoteConfigServiceStandIn& values = platform::RemoteConfig::StandIn();
+    values.SetApplied("UMP_GDPR_REQUEST", true);
+    values.SetApplied(AgeAssurance::SWITCH_KEY, false);
+    values.nextFetch.never = true;
+    platform::PlatformBridge::StandIn().androidId = platform::PlatformBridgeStandIn::Value("9774d56d682e549c");
+    rt.CreateObject("RemoteConfig").AddComponent<RemoteConfigManager>().initialized = true;
+    AgeAssurance::ForceResolved();
+    platform::ConsentService::StandIn().SetStatus(platform::ConsentStatus::Obtained);
+    platform::ConsentService::StandIn().SetCanRequestAds(true);
+    AddAdManagers();
+    rt.FindFirst<AdStandInScreen>()->fill = fill;
+    Frames(2);
+    MultiAdManager::Instance().InitializeAdmob();
+    Frames(10);
+  }
 };
 
 using test::Readable;
@@ -376,19 +394,8 @@ TEST(GemStoreScreen, TheRestoreIsThePlayersOnIOSAndTheStoresOwnElsewhere) {
 // ad on the stand-in screen, and its gems come once the ad has run and the success text has shown.
 TEST(GemStoreScreen, TheWatchAdCardPaysItsGemsAfterARewardedAdThroughTheFacade) {
   GemStore s;
-  platform::RemoteConfigServiceStandIn& values = platform::RemoteConfig::StandIn();
-  values.SetApplied("UMP_GDPR_REQUEST", true);
-  values.SetApplied(AgeAssurance::SWITCH_KEY, false);
-  values.nextFetch.never = true;
-  platform::PlatformBridge::StandIn().androidId = platform::PlatformBridgeStandIn::Value("9774d56d682e549c");
-  s.rt.CreateObject("RemoteConfig").AddComponent<RemoteConfigManager>().initialized = true;
-  AgeAssurance::ForceResolved();
-  platform::ConsentService::StandIn().SetStatus(platform::ConsentStatus::Obtained);
-  platform::ConsentService::StandIn().SetCanRequestAds(true);
-  AddAdManagers();
-  s.Frames(2);
-  MultiAdManager::Instance().InitializeAdmob();
-  s.Frames(10);
+  test::LoadGamePhrases(s.rt, "English");
+  s.StartAds();
   MultiAdManager::Instance().RequestAllAdsIfNotLoaded();
   s.Frames(10);
   ASSERT_TRUE(MultiAdManager::Instance().IsLoadedRewardedVideo());
@@ -412,7 +419,14 @@ TEST(GemStoreScreen, TheWatchAdCardPaysItsGemsAfterARewardedAdThroughTheFacade) 
   ASSERT_TRUE(shown);
   EXPECT_EQ(MultiAdManager::Instance().LastShowPlacement(), "free_gems");
   EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 0) << "nothing before the ad has run";
-  s.Frames(static_cast<int>((AdStandInScreen::AD_SECONDS + 4.0f) / hudtest::HeroScene::kFrame));
+  // Once the ad has run, the success view names the gems it brings, before they are paid.
+  const int adFrames = static_cast<int>((AdStandInScreen::AD_SECONDS + 4.0f) / hudtest::HeroScene::kFrame);
+  const char* const reward = "GemStoreAdConnectionDialog/SuccessText/RewardSuccessText";
+  int frames = 0;
+  for (; frames < adFrames && !ShownAt(s.Page(), reward); ++frames) s.Frames(1);
+  ASSERT_TRUE(ShownAt(s.Page(), reward));
+  EXPECT_EQ(TextAt(s.Page(), reward), "You received 10 gems!");
+  s.Frames(adFrames - frames);
   EXPECT_FALSE(screen.AdOnScreen());
   EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 10);
   EXPECT_EQ(s.LedgerLines(), 1u);
@@ -554,7 +568,8 @@ TEST(GemStoreScreen, TheBonusCardsBuyLeadsToThePackagesAndBuysNothing) {
 // button's label, reads as a sentence in each language once the dialog shows.
 TEST(GemStoreScreen, EveryTextOfTheOfferDialogsAndTheRestoreButtonReadsInEachLanguage) {
   const char* const storeDialogs[] = {"NextPurchaseBonusDialog", "GemStoreOfferDialog", "Restore",
-                                      "GemStoreAdConnectionDialog/CancelButton"};
+                                      "GemStoreAdConnectionDialog/CancelButton",
+                                      "GemStoreAdConnectionDialog/ConsentButton"};
   const char* const shopDialogs[] = {"StarterPackDialog", "NextPurchaseBonusDialog"};
   for (const char* language : {"English", "German"}) {
     SCOPED_TRACE(language);
@@ -585,6 +600,90 @@ TEST(GemStoreScreen, EveryTextOfTheOfferDialogsAndTheRestoreButtonReadsInEachLan
     }
     // The offer reads the gems a video brings.
     EXPECT_NE(TextAt(s.Page(), "GemStoreOfferDialog/RewardedAdText").find("10"), std::string::npos);
+  }
+}
+
+// The gem store's connection dialog shows one view at a time, each with exactly its objects, and
+// every text it shows reads as a sentence in each language: waiting for the ad (its text and the
+// dots), a purchase's success and a No Ads owner's free gems (the success object with the reward
+// it brought), the networks' failure to fill with its reason, and offline the reason nothing comes.
+TEST(GemStoreScreen, TheConnectionDialogShowsEachViewWithExactlyItsTexts) {
+  const char* const kParts[] = {"ConnectionText", "DotsText", "FailureText", "SuccessText",
+                                "SuccessText/RewardSuccessText", "CancelButton", "ConsentButton"};
+  struct View {
+    const char* name;
+    std::vector<std::string> shown;
+    std::string inText;  // the number or words the shown text must name, read from the wallet when "gems"
+  };
+  using Parts = std::vector<std::string>;
+  const View views[] = {
+      {"waiting for the ad", Parts{"ConnectionText", "DotsText"}, ""},
+      {"bought", Parts{"SuccessText", "SuccessText/RewardSuccessText"}, "500"},
+      {"free gems of a No Ads owner", Parts{"SuccessText", "SuccessText/RewardSuccessText"}, "gems"},
+      {"failed with a reason", Parts{"FailureText"}, ""},
+      {"offline", Parts{"FailureText"}, "network"},
+  };
+  for (const char* language : test::kGameLanguages) {
+    for (const View& v : views) {
+      SCOPED_TRACE(std::string(language) + ", " + v.name);
+      GemStore s;
+      test::LoadGamePhrases(s.rt, language);
+      const std::string view = v.name;
+      if (view == "free gems of a No Ads owner") {
+        s.Store().SetOwned("No Ads", true);
+        s.purchases.RestorePurchasesOnIOS();
+        s.Frames(1);
+      }
+      if (view == "failed with a reason") s.StartAds(false);  // the networks have no video to give
+      s.OpenTab();
+      engine::SceneObject* dialog = layout::FindPath(s.Page(), "GemStoreAdConnectionDialog");
+      ASSERT_NE(dialog, nullptr);
+      std::string expected = v.inText;
+      if (view == "waiting for the ad") {
+        s.Buy("WatchAd");
+      } else if (view == "bought") {
+        s.Store().ScriptPurchase(Script::Completed());
+        s.Buy("Gems500");
+      } else if (view == "free gems of a No Ads owner") {
+        s.Buy("WatchAd");
+        expected = std::to_string(InAppPurchaseManager::GetCurrentGemCount());
+        EXPECT_GT(InAppPurchaseManager::GetCurrentGemCount(), 0);
+      } else if (view == "failed with a reason") {
+        s.Buy("WatchAd");
+        const int limit = static_cast<int>(30.0f / hudtest::HeroScene::kFrame);
+        for (int i = 0; i < limit && !ShownAt(*dialog, "FailureText"); ++i) s.Frames(1);
+        expected = TomeLocalization::GetTranslationText("ad_connection_dialog__load_failure_reason__no_fill");
+      } else {
+        s.reach.SetStatus(platform::NetworkStatus::Offline);
+        s.Frames(1);
+        s.Buy("Gems500");
+        expected = TomeLocalization::GetTranslationText("ad_connection_dialog__load_failure_reason__network_error");
+        EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 0);
+      }
+      s.Frames(1);
+      ASSERT_TRUE(dialog->activeInHierarchy());
+      for (const char* part : kParts) {
+        const bool wanted = std::find(v.shown.begin(), v.shown.end(), part) != v.shown.end();
+        EXPECT_EQ(ShownAt(*dialog, part), wanted) << part;
+      }
+      std::string shownTexts;
+      for (engine::ui::Text* text : dialog->GetComponentsInChildren<engine::ui::Text>(false)) {
+        if (text->sceneObject().GetName() == "DotsText") {
+          // The dots count the seconds: no sentence.
+          EXPECT_EQ(text->text.find_first_not_of('.'), std::string::npos) << text->text;
+          continue;
+        }
+        EXPECT_TRUE(Readable(text->text)) << text->sceneObject().GetName();
+        shownTexts += text->text + "\n";
+      }
+      if (!expected.empty()) {
+        EXPECT_NE(shownTexts.find(expected), std::string::npos) << "[" << shownTexts << "] lacks " << expected;
+      }
+      // A purchase refused offline is no video that failed to load.
+      if (view == "offline") {
+        EXPECT_EQ(shownTexts.find("ideo"), std::string::npos) << shownTexts;
+      }
+    }
   }
 }
 
