@@ -48,10 +48,11 @@ constexpr int kSearchLimit = 4096;
 constexpr int kFramesAfterPress = 2;
 // A worn potion is drunk in a fight below this share of the hero's health.
 constexpr std::int32_t kDrinkBelowPercent = 40;
-// Beside a boss a grid hero drinks below this share instead: a boss's blows and its helpers' take
-// more than the potion gives back within its cooldown, and a drink held back to 40% came too late
-// for the next one (the Warden fell to seed 1's necromancer with 135 of its 854 health left).
-constexpr std::int32_t kDrinkAtBossBelowPercent = 60;
+// Beside a boss or an elite a grid hero drinks below this share instead: their blows (and their
+// helpers') take more than the potion gives back within its cooldown, and a drink held back to 40%
+// came too late for the next one (the Warden fell to seed 1's necromancer with 135 of its 854
+// health left, and to the mines' elite orc with 27 of its 198).
+constexpr std::int32_t kDrinkAtStrongBelowPercent = 60;
 // A grid hero turns to fight an enemy that goes for it within this many steps, before any chest
 // or bag: one that walks on to a far chest is caught there from behind.
 constexpr std::size_t kChaserSteps = 6;
@@ -102,11 +103,11 @@ bool NextTo(const Cell* a, const Cell* b) {
   return (dx == 0 && (dy == 1 || dy == -1)) || (dy == 0 && (dx == 1 || dx == -1));
 }
 
-// A boss stands beside the hero.
-bool BossBeside(const CustomCharacter& hero) {
+// A boss or an elite stands beside the hero.
+bool StrongEnemyBeside(const CustomCharacter& hero) {
   const Cell* here = CellOf(hero);
   for (const EnemyCharacter* enemy : LivingEnemies())
-    if (enemy->IsBossEnemy() && here && NextTo(here, CellOf(*enemy))) return true;
+    if ((enemy->IsBossEnemy() || enemy->IsEliteEnemy()) && here && NextTo(here, CellOf(*enemy))) return true;
   return false;
 }
 
@@ -419,7 +420,7 @@ bool AutoPlayDriver::Decide(PlayerCharacter& hero) {
   if (!chased && RestOnGrid(hero, plan)) return true;
   if (!plan.reached) return StepTowards(hero, plan.path.front());
   if (Face(hero, plan.face)) return true;
-  const std::int32_t drinkBelow = BossBeside(hero) ? kDrinkAtBossBelowPercent : kDrinkBelowPercent;
+  const std::int32_t drinkBelow = StrongEnemyBeside(hero) ? kDrinkAtStrongBelowPercent : kDrinkBelowPercent;
   if (plan.goal == Goal::Enemy && (DrinkBelow(hero, drinkBelow) || UseReadySkill(hero))) return true;
   Tap(PlayerControls::ACTION_ATTACK_INTERACT);
   return true;
