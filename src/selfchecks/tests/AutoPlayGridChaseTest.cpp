@@ -1,6 +1,7 @@
 // Under a grid scheme, an armed hero played by itself turns on an enemy that goes for it before it
 // walks on to a chest or a bag: a hero that walks away is caught from behind at the far chest. A
-// hero who shoots shoots an enemy attacking it on its row or column from where it stands.
+// hero who shoots shoots an enemy attacking it on its row or column from where it stands. Beside an
+// elite or a boss the hero drinks its potion sooner than beside a plain enemy.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "combat/CustomSkill.h"
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
@@ -26,9 +28,11 @@
 #include "session/GameData.h"
 #include "session/GameManager.h"
 #include "session/HeadlessSession.h"
+#include "stats/CharacterStats.h"
 #include "types/CustomScene.h"
 #include "types/CharacterClass.h"
 #include "ui/framework/ControlSettingsService.h"
+#include "ui/screens/hud/UIButtonAction.h"
 
 namespace {
 
@@ -174,5 +178,65 @@ TEST(AutoPlayGridChase, AGridHeroWhoShootsShootsTheChaserOnItsLineFromWhereItSta
   EXPECT_GT(shotsFromAfar, 0) << "no shot at a chaser two cells away or more";
   EXPECT_GT(tally.kills, 0);
 }
+
+// The worn potion could be drunk now (what the driver asks before its "Drink Potion" press).
+bool PotionReady(const game::PlayerCharacter& hero) {
+  const game::PlayerController* controller = hero.Controller();
+  const game::PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
+  const game::UIButtonAction* button = controls ? controls->healingButton.Get() : nullptr;
+  game::CustomSkill* potion = button ? button->skill.Get() : nullptr;
+  return button && button->ButtonShown() && button->IsWaitingForReadiness() && button->CanPeformIfIdle() && potion &&
+         potion->SkillPossible();
+}
+
+// The share of its health, in percent, below which the hero beside an enemy of that kind drinks.
+struct DrinkCase {
+  const char* name;
+  game::CharacterType kind;
+  int drinkBelow;
+};
+
+class AGridHeroBeside : public testing::TestWithParam<DrinkCase> {};
+
+// The tutorial's enemies made the case's kind: the Warden never swings at one beside it with its
+// potion ready below the case's share of its health, and it drinks beside one at least once.
+TEST_P(AGridHeroBeside, DrinksBelowItsShareOfHealth) {
+  const DrinkCase c = GetParam();
+  bool made = false;
+  int swingsWhenLow = 0, drinks = 0;
+  PlayTheGridTutorial(game::CharacterClass::WARDEN, [&](int frame, const game::PlayerCharacter& hero,
+                                                        const game::Cell* here, game::Orientation, game::DataModel&) {
+    if (!made)
+      for (const auto& ref : game::CharacterManager::Instance().enemyCharacters)
+        if (game::EnemyCharacter* enemy = ref.Get()) {
+          enemy->characterType = c.kind;
+          made = true;
+        }
+    bool beside = false;
+    for (const auto& ref : game::CharacterManager::Instance().enemyCharacters)
+      if (const game::EnemyCharacter* enemy = ref.Get(); enemy && enemy->isAlive && !enemy->friendly) {
+        const game::Cell* at = game::AutoPlayCellOf(*enemy);
+        beside = beside || (at && std::abs(at->dataX - here->dataX) + std::abs(at->dataY - here->dataY) == 1);
+      }
+    game::CharacterStats* stats = hero.stats.Get();
+    if (!beside || !stats || !PotionReady(hero)) return;
+    const bool low = stats->CurrentHealth() * 100 < stats->MaxHealth() * c.drinkBelow;
+    if (Pressed(game::PlayerControls::ACTION_DRINK_POTION)) ++drinks;
+    if (low && Pressed(game::PlayerControls::ACTION_ATTACK_INTERACT)) {
+      ++swingsWhenLow;
+      ADD_FAILURE() << "frame " << frame << ": a swing at " << stats->CurrentHealth() << " of "
+                    << stats->MaxHealth() << " health with the potion ready";
+    }
+  });
+  EXPECT_TRUE(made);
+  EXPECT_EQ(swingsWhenLow, 0);
+  EXPECT_GT(drinks, 0) << "no drink beside an enemy";
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoPlayGridChase, AGridHeroBeside,
+                         testing::Values(DrinkCase{"AnElite", game::CharacterType::ELITE, 60},
+                                         DrinkCase{"ABoss", game::CharacterType::BOSS, 60},
+                                         DrinkCase{"APlainEnemy", game::CharacterType::NORMAL, 40}),
+                         [](const testing::TestParamInfo<DrinkCase>& info) { return info.param.name; });
 
 }  // namespace
