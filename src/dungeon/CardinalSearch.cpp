@@ -95,6 +95,7 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
     // stamps of earlier searches cannot match again.
     ClearRecords(slots, stride);
     holders.assign(slots, nullptr);
+    slotLinks.assign(slots, SlotLink{-1, 0});
     for (std::size_t slot = 0; slot < slots; ++slot) {
       const Column& column = columnTable[slot / static_cast<std::size_t>(stride) + 1];
       const int y = static_cast<int>(slot % static_cast<std::size_t>(stride));
@@ -116,6 +117,7 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
   Frontier s;
   s.records = records.data() + recordsFront;
   s.added = added.data();
+  s.links = slotLinks.data();
   s.buckets = buckets.data();
   s.bucketCount = static_cast<int>(buckets.size());
   s.columns = columnTable.data() + 1;
@@ -226,13 +228,12 @@ SEARCH_INLINE inline void CardinalSearch::FileNew(Frontier& s, int slot, int key
     s.pendingKey = key;
     return;
   }
-  // A bucket's tail is kept by its node's number (in the order nodes were added), so an append
-  // stores through it at once: kept by its slot, the append first waited for the tail's record,
-  // and in the flood of a sealed room the appends were about a tenth of the search. The new
-  // node's number was stored into its record just before.
-  const int order = s.records[slot].order;
-  if (!empty) s.added[bucket.tail].next = slot;
-  bucket = Bucket{s.stamp, empty ? slot : bucket.head, order};
+  // The links are kept by slot, so an append stores through the tail at once (kept in the added
+  // nodes, it first waited for the tail's record: in the flood of a sealed room the appends were
+  // about a tenth of the search).
+  if (!empty) s.links[bucket.tail].next = slot;
+  s.links[slot].next = -1;
+  bucket = Bucket{s.stamp, empty ? slot : bucket.head, slot};
   // Most new nodes file at or near the key being taken, so both bounds seldom move.
   if (key < s.lowestKey) [[unlikely]] {
     s.lowestKey = key;
@@ -258,6 +259,8 @@ SEARCH_INLINE inline int CardinalSearch::AddNode(Frontier& s, Cell* cell, int sl
   s.added[order] = Added{cell, parent, grandparent, slot};
   const int keyShift = M == Moves::AsSearch ? s.keyShift : M == Moves::EightWay ? 1 : 0;
   const int f = (g + Estimate<M>(s, x, y)) >> keyShift;
+  // The plain eight-way expansion reads the node's links from beside its record.
+  if (M == Moves::EightWay || (M == Moves::AsSearch && s.diagonal)) s.links[slot].moves = cell->schemeEightConnections;
   // The slot's indices stay in its record from ClearRecords on.
   r.tag = s.openTag;
   r.g = g;
@@ -331,7 +334,7 @@ SEARCH_INLINE inline int CardinalSearch::PeekLowest(Frontier& s) {
       Bucket& bucket = s.buckets[key];
       if (bucket.stamp != s.stamp) continue;
       int head = bucket.head;
-      while (head >= 0 && s.records[head].tag != s.openTag) head = NodeOf(s, head)->next;
+      while (head >= 0 && s.records[head].tag != s.openTag) head = s.links[head].next;
       bucket.head = head;
       if (head >= 0) {
         s.lowestKey = s.holdBelow = key;
@@ -344,7 +347,7 @@ SEARCH_INLINE inline int CardinalSearch::PeekLowest(Frontier& s) {
     s.highestKey = -1;
     return -1;
   }
-  // An entry is current while its slot is open under the same F.
+  // A heap entry is current while its slot is open under the same F.
   auto current = [&](int slot, int key) {
     const SlotRecord& r = s.records[slot];
     return r.tag == s.openTag && Key(s, r) == key;
@@ -364,7 +367,11 @@ SEARCH_INLINE inline int CardinalSearch::PeekLowest(Frontier& s) {
   for (; s.lowestKey <= s.highestKey; ++s.lowestKey) {
     Bucket& bucket = s.buckets[s.lowestKey];
     if (bucket.stamp != s.stamp) continue;
-    while (bucket.head >= 0 && !current(bucket.head, s.lowestKey)) bucket.head = NodeOf(s, bucket.head)->next;
+    // An open slot's bucket entry is taken for current, with no key made again: a re-parented
+    // node's entry here is stale, but that node is held or has an entry in the heap under a
+    // lower key, which PeekLowest weighs first and which the heap's front is at or below. So it
+    // is never taken from here, and closes before its stale entry is reached.
+    while (bucket.head >= 0 && s.records[bucket.head].tag != s.openTag) bucket.head = s.links[bucket.head].next;
     if (bucket.head >= 0) {
       fromBuckets = bucket.head;
       break;
@@ -387,7 +394,7 @@ SEARCH_INLINE inline void CardinalSearch::Unfile(Frontier& s, int slot) {  // `s
     std::pop_heap(reparented.begin(), reparented.end(), std::greater<>());
     reparented.pop_back();
   } else {
-    s.buckets[s.lowestKey].head = NodeOf(s, slot)->next;
+    s.buckets[s.lowestKey].head = s.links[slot].next;
   }
 }
 
@@ -599,7 +606,7 @@ SEARCH_INLINE inline void CardinalSearch::CheckEightWayPlain(Frontier& s, int sl
   SlotRecord* const current = s.records + slot;
   const int x = current->x, y = current->y, g = current->g;
   const Added* const from = s.added + current->order;
-  const std::uint8_t links = from->cell->schemeEightConnections;
+  const std::uint8_t links = s.links[slot].moves;
   const Column& north = s.columns[x - 1];
   const Column& here = s.columns[x];
   const Column& south = s.columns[x + 1];
