@@ -95,7 +95,7 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
     // stamps of earlier searches cannot match again.
     ClearRecords(slots, stride);
     holders.assign(slots, nullptr);
-    slotLinks.assign(slots, SlotLink{-1, 0});
+    bucketNext.assign(slots, -1);
     for (std::size_t slot = 0; slot < slots; ++slot) {
       const Column& column = columnTable[slot / static_cast<std::size_t>(stride) + 1];
       const int y = static_cast<int>(slot % static_cast<std::size_t>(stride));
@@ -117,7 +117,7 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
   Frontier s;
   s.records = records.data() + recordsFront;
   s.added = added.data();
-  s.links = slotLinks.data();
+  s.bucketNext = bucketNext.data();
   s.buckets = buckets.data();
   s.bucketCount = static_cast<int>(buckets.size());
   s.columns = columnTable.data() + 1;
@@ -229,10 +229,10 @@ SEARCH_INLINE inline void CardinalSearch::FileNew(Frontier& s, int slot, int key
     return;
   }
   // The links are kept by slot, so an append stores through the tail at once (kept in the added
-  // nodes, it first waited for the tail's record: in the flood of a sealed room the appends were
-  // about a tenth of the search).
-  if (!empty) s.links[bucket.tail].next = slot;
-  s.links[slot].next = -1;
+  // nodes, it waited for the tail's record: in the flood of a sealed room the appends were about
+  // a tenth of the search).
+  if (!empty) s.bucketNext[bucket.tail] = slot;
+  s.bucketNext[slot] = -1;
   bucket = Bucket{s.stamp, empty ? slot : bucket.head, slot};
   // Most new nodes file at or near the key being taken, so both bounds seldom move.
   if (key < s.lowestKey) [[unlikely]] {
@@ -259,8 +259,6 @@ SEARCH_INLINE inline int CardinalSearch::AddNode(Frontier& s, Cell* cell, int sl
   s.added[order] = Added{cell, parent, grandparent, slot};
   const int keyShift = M == Moves::AsSearch ? s.keyShift : M == Moves::EightWay ? 1 : 0;
   const int f = (g + Estimate<M>(s, x, y)) >> keyShift;
-  // The plain eight-way expansion reads the node's links from beside its record.
-  if (M == Moves::EightWay || (M == Moves::AsSearch && s.diagonal)) s.links[slot].moves = cell->schemeEightConnections;
   // The slot's indices stay in its record from ClearRecords on.
   r.tag = s.openTag;
   r.g = g;
@@ -334,7 +332,7 @@ SEARCH_INLINE inline int CardinalSearch::PeekLowest(Frontier& s) {
       Bucket& bucket = s.buckets[key];
       if (bucket.stamp != s.stamp) continue;
       int head = bucket.head;
-      while (head >= 0 && s.records[head].tag != s.openTag) head = s.links[head].next;
+      while (head >= 0 && s.records[head].tag != s.openTag) head = s.bucketNext[head];
       bucket.head = head;
       if (head >= 0) {
         s.lowestKey = s.holdBelow = key;
@@ -371,7 +369,7 @@ SEARCH_INLINE inline int CardinalSearch::PeekLowest(Frontier& s) {
     // node's entry here is stale, but that node is held or has an entry in the heap under a
     // lower key, which PeekLowest weighs first and which the heap's front is at or below. So it
     // is never taken from here, and closes before its stale entry is reached.
-    while (bucket.head >= 0 && s.records[bucket.head].tag != s.openTag) bucket.head = s.links[bucket.head].next;
+    while (bucket.head >= 0 && s.records[bucket.head].tag != s.openTag) bucket.head = s.bucketNext[bucket.head];
     if (bucket.head >= 0) {
       fromBuckets = bucket.head;
       break;
@@ -394,7 +392,7 @@ SEARCH_INLINE inline void CardinalSearch::Unfile(Frontier& s, int slot) {  // `s
     std::pop_heap(reparented.begin(), reparented.end(), std::greater<>());
     reparented.pop_back();
   } else {
-    s.buckets[s.lowestKey].head = s.links[slot].next;
+    s.buckets[s.lowestKey].head = s.bucketNext[slot];
   }
 }
 
@@ -606,7 +604,7 @@ SEARCH_INLINE inline void CardinalSearch::CheckEightWayPlain(Frontier& s, int sl
   SlotRecord* const current = s.records + slot;
   const int x = current->x, y = current->y, g = current->g;
   const Added* const from = s.added + current->order;
-  const std::uint8_t links = s.links[slot].moves;
+  const std::uint8_t links = from->cell->schemeEightConnections;
   const Column& north = s.columns[x - 1];
   const Column& here = s.columns[x];
   const Column& south = s.columns[x + 1];

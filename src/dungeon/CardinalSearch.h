@@ -155,15 +155,6 @@ class CardinalSearch {
     const Added* grandparent = nullptr;
     int slot = 0;
   };
-  // What taking a node from a bucket and expanding it reads first, by slot beside the records:
-  // the bucket's link and the node's free-movement links. Kept in the added nodes and the cells,
-  // each was a load waiting on the record's insertion number. Each field is written before it is
-  // read: `next` when the slot is filed, `moves` when its node is added.
-  struct SlotLink {
-    int next;            // the next slot filed in the same open-list bucket, -1 for none
-    std::uint8_t moves;  // the cell's schemeEightConnections (eight-way searches only)
-  };
-  static_assert(sizeof(SlotLink) == 8);
   // The open list in two parts that together take nodes by (F, insertion number), which is
   // exactly the node a scan of the open list in insertion order would take (the first of the
   // lowest F; H is 0 in the floods, so F is G). New nodes go into buckets by F, each a queue in
@@ -203,7 +194,10 @@ class CardinalSearch {
   struct Frontier {
     SlotRecord* records;  // by slot
     Added* added;         // by insertion number
-    SlotLink* links;      // by slot
+    // By slot, the next slot filed in the same bucket (-1 for none), set when the slot is filed.
+    // Kept in the added nodes, taking a bucket's head waited first for the record's insertion
+    // number and then for the node.
+    int* bucketNext;
     Bucket* buckets;      // by F
     int bucketCount;
     const Column* columns;  // column x at columns[x]; -1 and the column count are empty
@@ -391,7 +385,7 @@ class CardinalSearch {
   std::size_t recordsFront = 0;
   int borderStart = -1;  // the last search's start slot when its record was a border one
   std::vector<Added, PageAligned<Added>> added;  // nodes of the last search in insertion order, one at most per slot
-  std::vector<SlotLink, PageAligned<SlotLink>> slotLinks;  // by slot
+  std::vector<int, PageAligned<int>> bucketNext;  // by slot (see Frontier)
   std::vector<Column> columnTable;  // the last search's view of the grid's columns, from column -1
   // The same view by slot: a straight step reads its cell in one load from the node's holder.
   std::vector<CellHolder, PageAligned<CellHolder>> holders;
