@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,13 +23,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/Random.h"
+#include "dungeon/DungeonCreator.h"
 #include "foundation/BuildSettings.h"
 #include "selfchecks/AutoPlay.h"
 #include "session/GameBoot.h"
+#include "session/GameContent.h"
 #include "session/GameData.h"
-#include "session/HeadlessSession.h"
 #include "session/SaveIoWorker.h"
 #include "session/StartupWorkCoordinator.h"
+#include "ui/frontend/FrontEndDriver.h"
 
 namespace {
 
@@ -54,7 +58,13 @@ void ReportFrameCosts(benchmark::State& state, const std::string& name, const st
 }
 
 constexpr int kFrames = 8000;
-constexpr float kStep = 1.0f / 144.0f;
+
+// One frame as the headless game steps it: a fixed delta of one over the target frame rate, 60
+// until the settings have set it (144 from the first frames of start-up on).
+void GameStep(engine::Runtime& runtime) {
+  const int rate = runtime.targetFrameRate > 0 ? runtime.targetFrameRate : 60;
+  runtime.Step(1.0f / static_cast<float>(rate));
+}
 
 // One data folder for the process: the game keeps the save folder it resolved first.
 const fs::path& DataFolder() {
@@ -64,9 +74,16 @@ const fs::path& DataFolder() {
 
 // The first seed on which an unarmed Warden completes the tutorial floor.
 constexpr int kSeed = 1;
+// Frames start-up gets to settle, as the game gives it (the front end ten times as many).
+constexpr int kStartupFrames = 600;
 
-// A fresh data folder, the game booted headless on its own clock and settled, and a new Warden
-// selected; none (the benchmark failed) when the character is refused.
+// A fresh data folder, and the game booted as `dungeon --headless --seed 1 --new-character Hero
+// --class Warden --autoplay` boots it: its content read, the seed given to the random state and to
+// the floors' layouts, start-up settled on the game's own clock, and the new Warden made on the
+// front end's screens through the virtual input source, up to the loading screen. None (the
+// benchmark failed) when a step is refused. (A character selected straight into its load fields
+// plays another act: the floors' layouts unseeded, the front end's frames and draws of the random
+// state left out.)
 std::unique_ptr<engine::Runtime> BootWithNewWarden(benchmark::State& state) {
   fs::remove_all(DataFolder());
   fs::create_directories(DataFolder());
@@ -77,12 +94,21 @@ std::unique_ptr<engine::Runtime> BootWithNewWarden(benchmark::State& state) {
   auto runtime = std::make_unique<engine::Runtime>(std::move(options));
   engine::SetBudgetsOnGameTime(*runtime, true);  // as the headless game runs
   engine::Log::SetLevel(engine::LogLevel::Error);
+  if (const std::optional<std::string> problem = game::ReadGameContent()) {
+    state.SkipWithError(problem->c_str());
+    return nullptr;
+  }
   game::BuildSettings::UseFile(game::BuildSettings::DefaultFilePath());
   engine::Random::InitState(kSeed);
+  game::DungeonCreator::SeedLayouts(kSeed);
   game::BootGame(*runtime);
-  for (int i = 0; i < 600 && !game::StartupWorkCoordinator::IsReady(); ++i) runtime->Step(kStep);
-  if (game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false)) {
-    state.SkipWithError("the character was refused");
+  engine::Runtime& r = *runtime;
+  const auto step = [&r] { GameStep(r); };
+  for (int i = 0; i < kStartupFrames && !game::StartupWorkCoordinator::IsReady(); ++i) step();
+  const game::FrontEndEntryResult entered = game::EnterNewCharacterThroughFrontEnd(
+      r, step, kStartupFrames * 10, [] { return false; }, {"Hero", game::CharacterClass::WARDEN, false, false});
+  if (entered.failure) {
+    state.SkipWithError(("the front end was not passed: " + *entered.failure).c_str());
     return nullptr;
   }
   return runtime;
@@ -104,7 +130,7 @@ void BM_AutoplayFloorFrame(benchmark::State& state) {
         [&] {
           const double cpuBefore = ThreadCpuMs();
           const Clock::time_point before = Clock::now();
-          runtime.Step(kStep);
+          GameStep(runtime);
           costs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
           cpuCosts.push_back(ThreadCpuMs() - cpuBefore);
         },
@@ -134,7 +160,7 @@ constexpr int kActFrameCap = 99 * 144 * 600;
 
 void BM_AutoplayAct1(benchmark::State& state) {
   double wallSeconds = 0.0, bareSeconds = 0.0, cpuMs = 0.0;
-  int frames = 0;
+  int frames = 0, runFrames = 0;
   bool completed = true;
   for (auto _ : state) {
     state.PauseTiming();
@@ -150,10 +176,14 @@ void BM_AutoplayAct1(benchmark::State& state) {
       const double cpuStart = ThreadCpuMs();
       const Clock::time_point start = Clock::now();
       const game::AutoPlayResult result =
-          game::RunAutoPlay(runtime, [&] { runtime.Step(kStep); }, kActFrameCap, {}, settings);
+          game::RunAutoPlay(runtime, [&] { GameStep(runtime); }, kActFrameCap, {}, settings);
       wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
       cpuMs += ThreadCpuMs() - cpuStart;
       played = result.frames;
+      runFrames = result.runFrames;
+      // The game's own summary lines, to hold against the game's run of the same seed.
+      std::fprintf(stderr, "%s\n%s\n", game::AutoPlaySummary(kSeed, result).c_str(),
+                   game::AutoPlayRunSummary(settings.floors, result).c_str());
       completed = completed && result.outcome == game::AutoPlayOutcome::ActCompleted;
       state.PauseTiming();
       runtime.SendQuit();
@@ -166,7 +196,7 @@ void BM_AutoplayAct1(benchmark::State& state) {
       bareOptions.persistentDataPath = DataFolder().string();
       engine::Runtime bare(std::move(bareOptions));
       const Clock::time_point bareStart = Clock::now();
-      for (int i = 0; i < played; ++i) bare.Step(kStep);
+      for (int i = 0; i < played; ++i) bare.Step(1.0f / 144.0f);
       bareSeconds += std::chrono::duration<double>(Clock::now() - bareStart).count();
     }
     state.ResumeTiming();
@@ -175,6 +205,8 @@ void BM_AutoplayAct1(benchmark::State& state) {
   if (!completed) state.SkipWithError("the act was not completed");
   const double runs = static_cast<double>(state.iterations());
   state.counters["frames"] = frames / runs;
+  // The runtime's frames, start-up and front end included: the count the game's summary gives.
+  state.counters["run_frames"] = runFrames;
   state.counters["game_s"] = frames / runs / 144.0;
   state.counters["wall_s"] = wallSeconds / runs;
   state.counters["loop_fps"] = wallSeconds > 0.0 ? frames / wallSeconds : 0.0;

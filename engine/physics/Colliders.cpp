@@ -6,8 +6,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/ColliderCasts.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 namespace {
@@ -98,7 +100,17 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
   return true;
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return sceneObject().GetComponentInParent<Rigidbody>(); }
+// GetComponentInParent<Rigidbody>(): the nearest live body on this object or an active parent.
+Rigidbody* Collider::attachedRigidbody() const {
+  static thread_local GrowingCast<Rigidbody> casts;
+  for (const SceneObject* o = &sceneObject(); o; o = o->parentObject()) {
+    if (!o->activeInHierarchy()) continue;
+    for (const auto& c : o->components())
+      if (c->IsAlive())
+        if (Rigidbody* body = casts.Of(c.get())) return body;
+  }
+  return nullptr;
+}
 
 bool BoxCollider::BuildShape(Vec3 position, Quat rotation, Vec3 scale, geom::Shape& out) const {
   D3 axes[3];

@@ -4,12 +4,14 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <unordered_set>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/ColliderCasts.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicMaterial.h"
@@ -57,6 +59,11 @@ void TouchAfterRounding(Transform& t, const Collider& self, const Collider& met,
       return;
     }
   }
+}
+
+Collider* ColliderOf(Component* component) {
+  static thread_local ColliderCasts casts;
+  return casts.Of(component);
 }
 
 Vec3 VelocityOf(const Collider& c) {
@@ -223,7 +230,7 @@ void PhysicsWorld::SyncTransforms() {
     // Children move with their parent: every collider below a moved transform is refreshed.
     t->sceneObject().Walk(false, [this](const SceneObject& o) {
       for (auto& comp : o.components())
-        if (auto* c = ComponentCast<Collider>(comp.get()); c && c->IsRegistered()) MarkDirty(*c);
+        if (Collider* c = ColliderOf(comp.get()); c && c->IsRegistered()) MarkDirty(*c);
       return true;
     });
   }

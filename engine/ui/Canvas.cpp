@@ -84,6 +84,12 @@ Rect RectTransformUtility::CanvasRect(const RectTransform& rect) {
   return {pivot.x - size.x * rect.pivot.x, pivot.y - size.y * rect.pivot.y, size.x, size.y};
 }
 
+Vec2 RectTransformUtility::ScaleInCanvas(const RectTransform& rect) {
+  const Vec3 own = rect.transform().localScale();
+  const Vec2 above = ScaleAbove(rect);
+  return {own.x * above.x, own.y * above.y};
+}
+
 float RectTransformUtility::ScaleFactorOf(const RectTransform& rect) {
   auto* canvas = rect.GetComponentInParent<Canvas>(true);
   if (!canvas) return 1.0f;

@@ -35,9 +35,14 @@ struct RectTransformUtility {
   static Vec2 ScreenPointOf(const RectTransform& rect, Vec2 canvasPoint);
   static Vec2 CanvasPointOfScreen(const RectTransform& rect, Vec2 screenPoint);
   static bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint, const Camera* cam = nullptr);
-  // The screen point in `rect`'s local space (its centre at the origin); false without a canvas.
+  // The screen point as an offset from `rect`'s centre in canvas units (the scales of the
+  // rectangle and its parents not undone: divide by `ScaleInCanvas` for its own units); false
+  // without a canvas.
   static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screenPoint, const Camera* cam,
                                                  Vec2& local);
+  // How many canvas units one unit of `rect`'s own space spans: its own scale times its parents'
+  // (the root's, which is the canvas's, left out).
+  static Vec2 ScaleInCanvas(const RectTransform& rect);
   static float ScaleFactorOf(const RectTransform& rect);
 };
 

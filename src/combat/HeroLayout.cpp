@@ -65,8 +65,10 @@ constexpr InHandShape kArrowShape{{0.1f, 0.1f, 0.8f}, {0.2f, 0.2f, 0.2f}, {0.0f,
 // height and depth: both volumes are centred and twice as wide as deep, so that the bolt flies as
 // a cube that strikes alike in every direction, its trigger reaching past its solid box on every
 // side. A trigger ahead of the bolt only when it flies one way would pass beside the character
-// it was shot at, and the solid box would stop the bolt there unharmed.
-constexpr InHandShape kBoltShape{{0.2f, 0.1f, 0.1f}, {0.4f, 0.2f, 0.2f}, {0.0f, 0.0f, 0.0f}};
+// it was shot at, and the solid box would stop the bolt there unharmed. The trigger stays inside
+// the lane a grid cell leaves beside a wall (a cell on a wall block's edge lies 0.2 from the
+// wall's box): a bolt 0.4 wide grazed the wall there and ended at the hand.
+constexpr InHandShape kBoltShape{{0.2f, 0.1f, 0.1f}, {0.36f, 0.18f, 0.18f}, {0.0f, 0.0f, 0.0f}};
 
 // One projectile held in the hand, which the release copies. In the hand both volumes and the
 // projectile sleep, or the hero's own hit box and the walls beside it would end the shot there;

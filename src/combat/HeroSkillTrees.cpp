@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "characters/PlayerCharacter.h"
@@ -585,6 +586,19 @@ std::unique_ptr<HeroSkillTrees> HeroSkillTrees::Load(const std::string& folder) 
   return content;
 }
 
+std::string HeroSkillTrees::PhraseStem(const std::string& kind) {
+  if (kind == "potion") return "healing_potion";
+  std::string_view name(kind);
+  if (name.ends_with("Skill")) name.remove_suffix(5);
+  std::string stem;
+  for (const char c : name) {
+    const bool upper = c >= 'A' && c <= 'Z';
+    if (upper && !stem.empty()) stem += '_';
+    stem += upper ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return stem;
+}
+
 std::string HeroSkillTrees::DefaultFolder() { return AssetsFolder() + "/" + FOLDER; }
 
 HeroSkillTrees& HeroSkillTrees::ForRuntime() {
@@ -609,6 +623,10 @@ void HeroSkillTrees::Build(PlayerCharacter& hero, PlayerSkills& tree, CharacterC
   for (const SkillDefinition& def : *definitions) {
     engine::SceneObject& object = Child(hero.sceneObject(), def.kind);
     CustomSkill& skill = def.createSkill(object);
+    const std::string phrases = "skill__" + PhraseStem(def.kind);
+    skill.nameTranslationKey = phrases + "__name";
+    skill.descriptionTranslationKey = phrases + "__desc";
+    skill.rankTranslationKey = phrases + "__rank";
     CustomAction* action = def.createAction ? &def.createAction(object) : nullptr;
     skill.action = action;
     Built built{skill, action, hero, hand.transform()};

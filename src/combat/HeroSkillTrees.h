@@ -58,6 +58,10 @@ class HeroSkillTrees {
   // The current runtime's trees from its assets (loaded on first use; none without the file).
   static HeroSkillTrees& ForRuntime();
   static std::string DefaultFolder();
+  // The stem of a skill kind's phrase keys: the kind in lower snake case without "Skill"
+  // ("GraspOfThornsSkill" gives "grasp_of_thorns"), "healing_potion" for the potion. A built
+  // skill reads "skill__<stem>__name", "skill__<stem>__desc" and "skill__<stem>__rank".
+  static std::string PhraseStem(const std::string& kind);
 
   // The class's skills as objects under the hero, placed in the hero's tree; nothing for a class
   // without a tree.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "characters/CharacterManager.h"
@@ -49,6 +51,21 @@ constexpr std::int32_t kDrinkBelowPercent = 40;
 // A grid hero turns to fight an enemy that goes for it within this many steps, before any chest
 // or bag: one that walks on to a far chest is caught there from behind.
 constexpr std::size_t kChaserSteps = 6;
+// A grid hero who shoots looses its shots at an enemy on its row or column this many cells away at
+// most, with nothing between (five cells: the ten units of scheme eight's shots).
+constexpr int kShotCells = 5;
+// Shots at one enemy that take no health for this long (five seconds; a grid shot takes about one)
+// give it up as one fought from afar: something the cells do not hold stops them.
+constexpr int kGridShotStallFrames = 720;
+// A grid hero who shoots lets an enemy going for it come onto its row or column for this long (a
+// second) before it takes a step towards it: one that steps as the hero steps never lines up.
+constexpr int kLineUpFrames = 144;
+constexpr int kLineUpLookFrames = 6;
+// The cells a grid blink carries the hero forward.
+constexpr int kBlinkCells = 3;
+constexpr const char* kSkillActions[] = {PlayerControls::ACTION_USE_SKILL_1, PlayerControls::ACTION_USE_SKILL_2,
+                                         PlayerControls::ACTION_USE_SKILL_3, PlayerControls::ACTION_USE_SKILL_4,
+                                         PlayerControls::ACTION_USE_SKILL_5};
 
 const Cell* CellOf(const CustomCharacter& character) { return AutoPlayCellOf(character); }
 
@@ -84,12 +101,15 @@ bool NextTo(const Cell* a, const Cell* b) {
 using Goal = AutoPlayGoal;
 using Plan = AutoPlayPlan;
 
-// The shortest walk in straight steps from the hero's cell to one of the goals: onto it, or (when
-// `beside`) up to the cell next to it, facing it. Ties go to the goal listed first. A free-moving
-// hero (`freeWalk`) keeps to the steps the grid links for a body moving freely: a cell it may stand
-// on by the cells but not fit on beside a wall holds no such link, and a walk through it would push
-// the hero into the wall for good. Only where no linked walk reaches a goal does it walk the cells.
-bool Search(Cell* start, const std::vector<const Cell*>& goals, bool beside, Plan& plan, bool freeWalk) {
+// No walk of straight cell steps from `a` to `b` is shorter than this.
+std::size_t StepsAtLeast(const Cell* a, const Cell* b) {
+  if (!a || !b) return 0;
+  return static_cast<std::size_t>(std::abs(a->dataX - b->dataX) + std::abs(a->dataY - b->dataY));
+}
+
+}  // namespace
+
+bool AutoPlayNearestWalk(Cell* start, const std::vector<const Cell*>& goals, bool beside, Plan& plan, bool freeWalk) {
   DataModel* grid = DataModel::InstanceIfSet();
   if (!grid || !start) return false;
   for (const Cell* goal : goals)
@@ -99,13 +119,30 @@ bool Search(Cell* start, const std::vector<const Cell*>& goals, bool beside, Pla
       plan.reached = true;
       return true;
     }
+  // The goals by the least walk they may have, ties in the list's order: one that cannot come
+  // nearer than the walk found so far (or as near, listed after it) is not searched for.
+  std::vector<std::pair<std::size_t, std::size_t>> order;
+  order.reserve(goals.size());
+  for (std::size_t i = 0; i < goals.size(); ++i) order.emplace_back(StepsAtLeast(start, goals[i]), i);
+  std::sort(order.begin(), order.end());
+  const auto beats = [](std::size_t steps, std::size_t index, std::size_t bestSteps, std::size_t bestIndex) {
+    return steps < bestSteps || (steps == bestSteps && index < bestIndex);
+  };
   for (const bool useLinks : {freeWalk, false}) {
     bool found = false;
-    for (const Cell* goal : goals) {
+    std::size_t bestSteps = 0, bestIndex = 0;
+    for (const auto& [least, index] : order) {
+      if (found && !beats(least, index, bestSteps, bestIndex)) {
+        if (least > bestSteps) break;  // so is every goal after it
+        continue;
+      }
+      const Cell* goal = goals[index];
       if (Cell::Same(start, goal)) continue;
       const CardinalSearch::Path& path = AutoPlayFindWalk(*grid, start, goal, useLinks, kSearchLimit);
-      if (path.empty() || (found && path.size() >= plan.path.size() + (beside ? 1 : 0))) continue;
+      if (path.empty() || (found && !beats(path.size(), index, bestSteps, bestIndex))) continue;
       found = true;
+      bestSteps = path.size();
+      bestIndex = index;
       plan.path.assign(path.begin(), path.end() - (beside ? 1 : 0));
       plan.face = beside ? goal : nullptr;
       plan.target = goal;
@@ -115,6 +152,8 @@ bool Search(Cell* start, const std::vector<const Cell*>& goals, bool beside, Pla
   }
   return false;
 }
+
+namespace {
 
 // An enemy going for the hero: attacking it, or in a fight with it.
 bool ChasesHero(const EnemyCharacter& enemy, const CustomCharacter& hero) {
@@ -133,10 +172,34 @@ bool PlanFightWithChaser(PlayerCharacter& hero, Plan& plan) {
   for (const EnemyCharacter* enemy : LivingEnemies())
     if (ChasesHero(*enemy, hero)) goals.push_back(CellOf(*enemy));
   Plan fight;
-  if (goals.empty() || !Search(here, goals, true, fight, false) || fight.path.size() > kChaserSteps) return false;
+  if (goals.empty() || !AutoPlayNearestWalk(here, goals, true, fight, false) || fight.path.size() > kChaserSteps) return false;
   fight.goal = Goal::Enemy;
   plan = std::move(fight);
   return true;
+}
+
+// The enemy nearest the hero on its row or column within a shot's reach with nothing between
+// (every cell between walkable and free), and how many cells away; only those `wanted` says.
+template <class Wanted>
+std::pair<const EnemyCharacter*, int> EnemyOnTheLine(const Cell* here, Wanted&& wanted) {
+  std::pair<const EnemyCharacter*, int> nearest{nullptr, kShotCells + 1};
+  DataModel* grid = DataModel::InstanceIfSet();
+  if (!grid || !here) return nearest;
+  for (const EnemyCharacter* enemy : LivingEnemies()) {
+    const Cell* there = CellOf(*enemy);
+    const int dx = there->dataX - here->dataX, dy = there->dataY - here->dataY;
+    const int cells = std::abs(dx) + std::abs(dy);
+    if ((dx != 0 && dy != 0) || cells == 0 || cells >= nearest.second || !wanted(*enemy)) continue;
+    const int sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
+    bool open = true;
+    // (the enemy's own step onto the next cell holds it too)
+    for (int k = 1; k < cells && open; ++k) {
+      const Cell* between = grid->CellAt(here->dataX + sx * k, here->dataY + sy * k);
+      open = between && between->walkable && !DataModel::IsCellOccupiedByAnotherEntity(between, enemy);
+    }
+    if (open) nearest = {enemy, cells};
+  }
+  return nearest;
 }
 
 }  // namespace
@@ -181,7 +244,7 @@ bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& sk
   std::vector<const Cell*> goals;
   // The nearest enemy, by the walk to a cell beside it.
   for (const EnemyCharacter* enemy : LivingEnemies()) goals.push_back(CellOf(*enemy));
-  if (Search(here, goals, true, plan, freeWalk)) plan.goal = Goal::Enemy;
+  if (AutoPlayNearestWalk(here, goals, true, plan, freeWalk)) plan.goal = Goal::Enemy;
   // Closed chests the hero may open come first (the first one holds the weapon), unless an enemy
   // stands beside the hero already and the hero has a weapon to fight it with: bare hands do not
   // win that fight, so an unarmed free-moving hero walks on to the chest.
@@ -194,7 +257,7 @@ bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& sk
           (!chest->locked || chest->HasKey()) &&
           std::find(skippedChests.begin(), skippedChests.end(), chest->cell) == skippedChests.end())
         goals.push_back(chest->cell);
-    if (Plan chestPlan; Search(here, goals, true, chestPlan, freeWalk)) {
+    if (Plan chestPlan; AutoPlayNearestWalk(here, goals, true, chestPlan, freeWalk)) {
       plan = std::move(chestPlan);
       plan.goal = Goal::Chest;
     }
@@ -207,7 +270,7 @@ bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& sk
       if (const Cell* c = bag->lootCollected ? nullptr : grid->GetCellAtPosition(bag->transform().position());
           c && std::find(skippedBags.begin(), skippedBags.end(), c) == skippedBags.end())
         goals.push_back(c);
-    if (Search(here, goals, false, plan, freeWalk)) plan.goal = Goal::Bag;
+    if (AutoPlayNearestWalk(here, goals, false, plan, freeWalk)) plan.goal = Goal::Bag;
   }
   // Then the open exit. A player learns that it opens from the level's message, while its door
   // may still be shut on a tile switched off far from the hero: it swings open once the hero nears.
@@ -215,14 +278,14 @@ bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& sk
     goals.clear();
     for (const ExitDoorInteractable* exit : level->OpenedExits())
       if (exit->cell && !exit->locked && !exit->interactionInProgress) goals.push_back(exit->cell);
-    if (Search(here, goals, false, plan, freeWalk)) plan.goal = Goal::Exit;
+    if (AutoPlayNearestWalk(here, goals, false, plan, freeWalk)) plan.goal = Goal::Exit;
   }
   // In the city the gate leads down: the hero uses it from beside, as a chest.
   if (plan.goal == Goal::None && level) {
     goals.clear();
     for (CustomInteractable* i : level->Interactables())
       if (const auto* gate = dynamic_cast<CityEntryInteractable*>(i); gate && gate->cell) goals.push_back(gate->cell);
-    if (Search(here, goals, true, plan, freeWalk)) plan.goal = Goal::Gate;
+    if (AutoPlayNearestWalk(here, goals, true, plan, freeWalk)) plan.goal = Goal::Gate;
   }
   return plan.goal != Goal::None;
 }
@@ -337,11 +400,65 @@ bool AutoPlayDriver::Decide(PlayerCharacter& hero) {
   // No rest while an enemy is on the hero's heels.
   const bool chased = PlanFightWithChaser(hero, plan);
   if (!chased && !PlanAutoPlayGoal(const_cast<Cell*>(CellOf(hero)), plan)) return false;
+  if (FightOnTheLine(hero, plan, chased)) return true;
   if (!chased && RestOnGrid(hero, plan)) return true;
   if (!plan.reached) return StepTowards(hero, plan.path.front());
   if (Face(hero, plan.face)) return true;
   if (plan.goal == Goal::Enemy && (DrinkWhenLow(hero) || UseReadySkill(hero))) return true;
   Tap(PlayerControls::ACTION_ATTACK_INTERACT);
+  return true;
+}
+
+bool AutoPlayDriver::FightOnTheLine(PlayerCharacter& hero, const Plan& plan, bool chased) {
+  // Shot at: an enemy going for the hero, or, while the hero goes for an enemy and does not rest,
+  // any it may shoot; not one its shots were found not to hurt.
+  const auto wanted = [&](const EnemyCharacter& enemy) {
+    return AutoPlayShootsFromAfar(hero, enemy) &&
+           std::find(notFromAfar_.begin(), notFromAfar_.end(), &enemy) == notFromAfar_.end() &&
+           (ChasesHero(enemy, hero) || (plan.goal == Goal::Enemy && !resting_));
+  };
+  const Cell* here = CellOf(hero);
+  const auto [enemy, cells] = EnemyOnTheLine(here, wanted);
+  const int frame = engine::Runtime::Current().frameCount();
+  if (!enemy) {
+    shotAt_ = nullptr;
+    // The enemy on its heels is let come onto the line for a while, then stepped towards once.
+    const EnemyCharacter* chaser = nullptr;
+    for (const EnemyCharacter* e : LivingEnemies())
+      if (chased && CellOf(*e) == plan.target) chaser = e;
+    if (chaser && wanted(*chaser)) {
+      if (lineUpSince_ < 0) lineUpSince_ = frame;
+      if (frame - lineUpSince_ <= kLineUpFrames) {
+        wait_ = kLineUpLookFrames;
+        return true;
+      }
+    }
+    lineUpSince_ = -1;
+    return false;
+  }
+  lineUpSince_ = -1;
+  if (ShotsStalled(enemy, frame, kGridShotStallFrames)) return false;
+  if (cells == 1 && BlinkAway(hero, CellOf(*enemy))) return true;
+  if (Face(hero, CellOf(*enemy))) return true;
+  if (DrinkWhenLow(hero) || UseReadySkill(hero, false)) return true;
+  Tap(PlayerControls::ACTION_ATTACK_INTERACT);
+  return true;
+}
+
+bool AutoPlayDriver::BlinkAway(PlayerCharacter& hero, const Cell* enemy) {
+  DataModel* grid = DataModel::InstanceIfSet();
+  const Cell* here = CellOf(hero);
+  const int slot = ReadySkillSlot(hero, Skill::MAGE__BLINK);
+  if (!grid || !here || slot == 0) return false;
+  // Only along free cells, the blink's reach of them.
+  const Orientation away = OrientationMethods::GetOpposite(DataModel::GetCellDirection(here, enemy));
+  const Cell* cell = here;
+  for (int k = 0; k < kBlinkCells; ++k) {
+    cell = grid->GetNeighbourCell(cell, away);
+    if (!DataModel::IsAvailable(cell)) return false;
+  }
+  if (Face(hero, grid->GetNeighbourCell(here, away))) return true;
+  Tap(kSkillActions[slot - 1]);
   return true;
 }
 
@@ -361,26 +478,35 @@ bool AutoPlayDriver::Face(PlayerCharacter& hero, const Cell* target) {
   return true;
 }
 
-bool AutoPlayDriver::UseReadySkill(PlayerCharacter& hero) {
+const UIButtonAction* AutoPlayDriver::SkillButton(PlayerCharacter& hero, int slot) {
   PlayerController* controller = hero.Controller();
   PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
-  if (!controls) return false;
+  if (!controls) return nullptr;
   const engine::Ref<UIButtonAction>* buttons[] = {&controls->slot1Button, &controls->slot2Button,
                                                   &controls->slot3Button, &controls->slot4Button,
                                                   &controls->slot5Button};
-  const char* actions[] = {PlayerControls::ACTION_USE_SKILL_1, PlayerControls::ACTION_USE_SKILL_2,
-                           PlayerControls::ACTION_USE_SKILL_3, PlayerControls::ACTION_USE_SKILL_4,
-                           PlayerControls::ACTION_USE_SKILL_5};
+  const UIButtonAction* button = buttons[slot - 1]->Get();
+  CustomSkill* skill = button ? button->skill.Get() : nullptr;
+  if (!button || !button->IsWaitingForReadiness() || !button->CanPeformIfIdle() || !skill ||
+      !skill->HasEnoughEnergyToUse() || !skill->SkillPossible())
+    return nullptr;
+  return button;
+}
+
+int AutoPlayDriver::ReadySkillSlot(PlayerCharacter& hero, Skill id) {
+  for (int n = 1; n <= 5; ++n)
+    if (const UIButtonAction* button = SkillButton(hero, n); button && button->skill.Get()->id == id) return n;
+  return 0;
+}
+
+bool AutoPlayDriver::UseReadySkill(PlayerCharacter& hero, bool blink) {
   // Round the slots, so that every ready skill gets its turn.
   for (int k = 0; k < 5; ++k) {
     const int n = (nextSkill_ - 1 + k) % 5 + 1;
-    const UIButtonAction* button = buttons[n - 1]->Get();
-    CustomSkill* skill = button ? button->skill.Get() : nullptr;
-    if (!button || !button->IsWaitingForReadiness() || !button->CanPeformIfIdle() || !skill ||
-        !skill->HasEnoughEnergyToUse() || !skill->SkillPossible())
-      continue;
+    const UIButtonAction* button = SkillButton(hero, n);
+    if (!button || (!blink && button->skill.Get()->id == Skill::MAGE__BLINK)) continue;
     nextSkill_ = n % 5 + 1;
-    Tap(actions[n - 1]);
+    Tap(kSkillActions[n - 1]);
     return true;
   }
   return false;

@@ -21,6 +21,7 @@
 
 #include "engine/core/Math.h"
 #include "selfchecks/AutoPlayErrands.h"
+#include "types/Skill.h"
 
 namespace engine {
 class Runtime;
@@ -37,6 +38,7 @@ class PlayerSkills;
 class UIQuestWindow;
 class UISkillsPanel;
 class UISwitchMenu;
+class UIButtonAction;
 struct AutoPlayPlan;
 
 // What a run did, counted from the game's own events.
@@ -73,9 +75,22 @@ class AutoPlayDriver {
   void Watch(PlayerCharacter& hero);
   void Tap(const std::string& action);
   bool Decide(PlayerCharacter& hero);
+  // A grid hero who shoots faces an enemy on its row or column within a shot's reach with nothing
+  // between and shoots it, drinking and using its skills as beside an enemy; the one on its heels
+  // (`chased`: the plan's) it lets come onto the line for a while before it steps towards it
+  // (true while it does either).
+  bool FightOnTheLine(PlayerCharacter& hero, const AutoPlayPlan& plan, bool chased);
   bool StepTowards(PlayerCharacter& hero, const Cell* next);
   bool Face(PlayerCharacter& hero, const Cell* target);
-  bool UseReadySkill(PlayerCharacter& hero);
+  // Taps the next ready skill in the round of the slots (`blink`: the Mage's blink among them).
+  bool UseReadySkill(PlayerCharacter& hero, bool blink = true);
+  // The slot's (1 to 5) skill button when its skill is ready to use, else none.
+  const UIButtonAction* SkillButton(PlayerCharacter& hero, int slot);
+  // The slot whose ready skill is `id`, 0 for none.
+  int ReadySkillSlot(PlayerCharacter& hero, Skill id);
+  // A grid Mage beside an enemy turns its back to it and blinks away along free cells (true
+  // while it does).
+  bool BlinkAway(PlayerCharacter& hero, const Cell* enemy);
   // Taps "Drink Potion" when the hero is low and the worn potion is ready.
   bool DrinkWhenLow(PlayerCharacter& hero);
   // Taps "Drink Potion" below that share of the hero's health, when the worn potion is ready.
@@ -96,6 +111,9 @@ class AutoPlayDriver {
   // A hero with a bow or a wand shoots the enemy it goes for once it sees it near enough, and
   // steps back along its way in when a melee enemy comes up to it (true while it does either).
   bool FightFromAfar(PlayerCharacter& hero, const AutoPlayPlan& plan);
+  // Counts the shots at the enemy: true once they have hurt nothing for `stallFrames`, when the
+  // enemy is given up as one fought from afar.
+  bool ShotsStalled(const void* enemy, int frame, int stallFrames);
   // An enemy near that has begun a special attack (the troll's smash and the wave it sends
   // through the cells before it, a breath) is stepped out of sideways, as a player steps off the
   // ground a wind-up marks; true while the hero does.
@@ -170,6 +188,8 @@ class AutoPlayDriver {
   std::int64_t shotDamage_ = 0;
   int shotSince_ = 0;
   std::vector<const void*> notFromAfar_;
+  // Grid: since which frame the hero waits for the enemy on its heels to come onto its line (-1: not).
+  int lineUpSince_ = -1;
   // Stepping out of a telegraphed blow: until which frame, towards where, and whose blow.
   int sidestepUntil_ = 0;
   engine::Vec3 sidestepTo_{};

@@ -33,6 +33,27 @@ std::int64_t AutoPlayGearWorth(const CustomEquipment& item, CharacterClass cls);
 bool AutoPlayBetterGear(const CustomEquipment& candidate, const std::vector<std::shared_ptr<CustomEquipment>>& worn,
                         CharacterClass cls);
 
+// What a hero wears, weighed once for every piece held against it: `Better` answers as
+// AutoPlayBetterGear does for the same worn pieces, without going through them and weighing them
+// again for each candidate (the driver asks it of every carried piece each frame). Holds `worn`
+// by reference.
+class AutoPlayWornGear {
+ public:
+  AutoPlayWornGear(const std::vector<std::shared_ptr<CustomEquipment>>& worn, CharacterClass cls);
+  bool Better(const CustomEquipment& candidate) const;
+
+ private:
+  static constexpr int kSlotTypes = 16;
+  std::int64_t WorthOf(int slot) const;
+
+  const std::vector<std::shared_ptr<CustomEquipment>>& worn_;
+  CharacterClass cls_;
+  const CustomEquipment* last_[kSlotTypes] = {};  // the last worn piece of each slot type
+  mutable std::int64_t worth_[kSlotTypes] = {};
+  mutable bool weighed_[kSlotTypes] = {};
+  bool twoHandedWorn_ = false;
+};
+
 // A piece in the loot the hero can use and is better off wearing, and worth more than anything
 // of its kind the inventory holds already; none when there is no such piece.
 std::shared_ptr<CustomEquipment> AutoPlayWantedLoot(PlayerCharacter& hero);

@@ -14,6 +14,8 @@ namespace game {
 class Cell;
 class CustomCharacter;
 class DataModel;
+class EnemyCharacter;
+class PlayerCharacter;
 
 // What the hero goes for, in the order it goes for them; the city's gate is its way down.
 enum class AutoPlayGoal { None, Enemy, Bag, Chest, Exit, Gate };
@@ -32,6 +34,22 @@ const Cell* AutoPlayCellOf(const CustomCharacter& character);
 // The walk in straight steps from `start` onto `goal` (empty: none); `linked` keeps it to the
 // steps the grid links for a body moving freely (scheme eight), out of the start cell every way.
 const CardinalSearch::Path& AutoPlayFindWalk(DataModel& grid, Cell* start, const Cell* goal, bool linked, int limit);
+
+// A hero whose attack is a shot at the enemy: a ranged weapon worn, and the game offers the
+// shot. A hero who also wears a melee weapon swings it at what stands beside it and shoots what
+// does not, so it keeps its distance and shoots where a player would: a Ranger (the bow is its
+// class's weapon, its skills are shots) always, any hero against a boss, whose blows hit hardest.
+bool AutoPlayShootsFromAfar(const PlayerCharacter& hero, const EnemyCharacter& enemy);
+
+// The shortest walk in straight steps from `start` to one of the goals: onto it, or (when
+// `beside`) up to the cell next to it, facing it, into `plan` (its path, face, target and
+// reached; false and `plan` as it was when none is found). Ties go to the goal listed first. A
+// free-moving hero (`freeWalk`) keeps to the steps the grid links for a body moving freely: a
+// cell it may stand on by the cells but not fit on beside a wall holds no such link, and a walk
+// through it would push the hero into the wall for good. Only where no linked walk reaches a goal
+// does it walk the cells.
+bool AutoPlayNearestWalk(Cell* start, const std::vector<const Cell*>& goals, bool beside, AutoPlayPlan& plan,
+                         bool freeWalk);
 
 // The plan from the hero's cell `here`, passing over the chests on the cells in `skippedChests`;
 // false (goal None) when nothing is left to go for; the bags on the cells in `skippedBags` too.

@@ -116,43 +116,103 @@ bool AutoPlayBetterGear(const CustomEquipment& candidate, const std::vector<Equi
   return AutoPlayGearWorth(candidate, cls) > given;
 }
 
-std::shared_ptr<CustomEquipment> AutoPlayWantedLoot(PlayerCharacter& hero) {
-  PlayerEquipment* gear = hero.equipment.Get();
-  if (!gear) return nullptr;
-  const auto worn = gear->WornItems();
+AutoPlayWornGear::AutoPlayWornGear(const std::vector<EquipmentPtr>& worn, CharacterClass cls) : worn_(worn), cls_(cls) {
+  for (const EquipmentPtr& piece : worn) {
+    if (!piece) continue;
+    if (const int slot = static_cast<int>(piece->slotType); slot >= 0 && slot < kSlotTypes) last_[slot] = piece.get();
+    if (const auto* weapon = dynamic_cast<const CustomWeapon*>(piece.get());
+        weapon && weapon->slotType == CustomSlotType::MAIN_WEAPON && weapon->twoHanded)
+      twoHandedWorn_ = true;
+  }
+}
+
+std::int64_t AutoPlayWornGear::WorthOf(int slot) const {
+  if (!weighed_[slot]) {
+    worth_[slot] = last_[slot] ? AutoPlayGearWorth(*last_[slot], cls_) : -1;
+    weighed_[slot] = true;
+  }
+  return worth_[slot];
+}
+
+bool AutoPlayWornGear::Better(const CustomEquipment& candidate) const {
+  const int slot = static_cast<int>(candidate.slotType);
+  // A worn piece held against the others, or a slot type out of the table: weighed piece by piece.
+  if (slot < 0 || slot >= kSlotTypes ||
+      std::any_of(worn_.begin(), worn_.end(), [&](const EquipmentPtr& p) { return p.get() == &candidate; }))
+    return AutoPlayBetterGear(candidate, worn_, cls_);
+  if (candidate.slotType == CustomSlotType::BAG || candidate.slotType == CustomSlotType::NONE) return false;
+  if (candidate.slotType == CustomSlotType::OFFHAND && twoHandedWorn_) return false;
+  std::int64_t given = WorthOf(slot);
+  constexpr int kOffHand = static_cast<int>(CustomSlotType::OFFHAND);
+  if (const auto* weapon = dynamic_cast<const CustomWeapon*>(&candidate);
+      weapon && weapon->twoHanded && candidate.slotType == CustomSlotType::MAIN_WEAPON && last_[kOffHand])
+    given = std::max<std::int64_t>(given, 0) + WorthOf(kOffHand);
+  return AutoPlayGearWorth(candidate, cls_) > given;
+}
+
+namespace {
+
+// The first piece of the loot AutoPlayWantedLoot names, or none.
+const ItemPtr* WantedLootIn(PlayerEquipment& gear, const AutoPlayWornGear& worn, CharacterClass cls) {
   // The loot tab puts a replaced piece into the inventory, which needs a free slot.
-  const bool room = gear->HasEmptyInventorySlot();
-  for (const ItemPtr& item : gear->lootedItems) {
-    auto equipment = std::dynamic_pointer_cast<CustomEquipment>(item);
-    if (!equipment || !equipment->CanUse() || !AutoPlayBetterGear(*equipment, worn, hero.characterClass)) continue;
-    if (gear->EquippedItem(equipment->slotType) &&
-        (!room || AutoPlayGearWorth(*equipment, hero.characterClass) <=
-                      BestCarried(*gear, equipment->slotType, hero.characterClass)))
+  const bool room = gear.HasEmptyInventorySlot();
+  for (const ItemPtr& item : gear.lootedItems) {
+    const auto* equipment = dynamic_cast<const CustomEquipment*>(item.get());
+    if (!equipment || !equipment->CanUse() || !worn.Better(*equipment)) continue;
+    if (gear.EquippedItem(equipment->slotType) &&
+        (!room || AutoPlayGearWorth(*equipment, cls) <= BestCarried(gear, equipment->slotType, cls)))
       continue;
-    return equipment;
+    return &item;
   }
   return nullptr;
 }
 
-std::shared_ptr<CustomEquipment> AutoPlayInventoryUpgrade(PlayerCharacter& hero) {
-  PlayerEquipment* gear = hero.equipment.Get();
-  if (!gear) return nullptr;
-  const auto worn = gear->WornItems();
-  EquipmentPtr best;
+// The piece of the inventory worth most of those the hero is better off wearing (the first of
+// them when `any` is enough), or none.
+const ItemPtr* InventoryUpgradeIn(const PlayerEquipment& gear, const AutoPlayWornGear& worn, CharacterClass cls,
+                                  bool any) {
+  const ItemPtr* best = nullptr;
   std::int64_t bestWorth = 0;
-  for (const ItemPtr& item : gear->inventoryItems) {
-    auto equipment = std::dynamic_pointer_cast<CustomEquipment>(item);
-    if (!equipment || !equipment->CanUse() || !AutoPlayBetterGear(*equipment, worn, hero.characterClass)) continue;
-    const std::int64_t worth = AutoPlayGearWorth(*equipment, hero.characterClass);
+  for (const ItemPtr& item : gear.inventoryItems) {
+    const auto* equipment = dynamic_cast<const CustomEquipment*>(item.get());
+    if (!equipment || !equipment->CanUse() || !worn.Better(*equipment)) continue;
+    if (any) return &item;
+    const std::int64_t worth = AutoPlayGearWorth(*equipment, cls);
     if (!best || worth > bestWorth) {
-      best = equipment;
+      best = &item;
       bestWorth = worth;
     }
   }
   return best;
 }
 
-bool AutoPlayGearToPutOn(PlayerCharacter& hero) { return AutoPlayWantedLoot(hero) || AutoPlayInventoryUpgrade(hero); }
+}  // namespace
+
+std::shared_ptr<CustomEquipment> AutoPlayWantedLoot(PlayerCharacter& hero) {
+  PlayerEquipment* gear = hero.equipment.Get();
+  if (!gear) return nullptr;
+  const auto worn = gear->WornItems();
+  const ItemPtr* wanted = WantedLootIn(*gear, AutoPlayWornGear(worn, hero.characterClass), hero.characterClass);
+  return wanted ? std::dynamic_pointer_cast<CustomEquipment>(*wanted) : nullptr;
+}
+
+std::shared_ptr<CustomEquipment> AutoPlayInventoryUpgrade(PlayerCharacter& hero) {
+  PlayerEquipment* gear = hero.equipment.Get();
+  if (!gear) return nullptr;
+  const auto worn = gear->WornItems();
+  const ItemPtr* best =
+      InventoryUpgradeIn(*gear, AutoPlayWornGear(worn, hero.characterClass), hero.characterClass, false);
+  return best ? std::dynamic_pointer_cast<CustomEquipment>(*best) : nullptr;
+}
+
+bool AutoPlayGearToPutOn(PlayerCharacter& hero) {
+  PlayerEquipment* gear = hero.equipment.Get();
+  if (!gear) return false;
+  const auto worn = gear->WornItems();
+  const AutoPlayWornGear weighed(worn, hero.characterClass);
+  return WantedLootIn(*gear, weighed, hero.characterClass) ||
+         InventoryUpgradeIn(*gear, weighed, hero.characterClass, true);
+}
 
 void AutoPlayDriver::PressUi(const char* axis, float value) {
   if (axis) {

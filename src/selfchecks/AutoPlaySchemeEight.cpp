@@ -111,18 +111,6 @@ engine::Vec3 EnemyPositionOn(const Cell* cell) {
   return enemy ? enemy->transform().position() : cell->position;
 }
 
-// A hero whose attack is a shot at the enemy: a ranged weapon worn, and the game offers the
-// shot. A hero who also wears a melee weapon swings it at what stands beside it and shoots what
-// does not, so it keeps its distance and shoots where a player would: a Ranger (the bow is its
-// class's weapon, its skills are shots) always, any hero against a boss, whose blows hit hardest.
-bool ShootsFromAfar(const PlayerCharacter& hero, const EnemyCharacter& enemy) {
-  const PlayerEquipment* equipment = hero.equipment.Get();
-  const PlayerController* controller = hero.Controller();
-  const bool keepsAway =
-      !equipment || !equipment->mainWeapon || enemy.IsBossEnemy() || hero.characterClass == CharacterClass::RANGER;
-  return equipment && equipment->rangedWeapon && keepsAway && controller && controller->hasRangedAttack;
-}
-
 // The enemy has begun one of its special attacks (its wind-up plays before the blow lands).
 bool WindsUpASpecialAttack(const EnemyCharacter& enemy) {
   const CustomController* controller = enemy.controller.Get();
@@ -136,6 +124,14 @@ bool Busy(const PlayerCharacter& hero) {
 }
 
 }  // namespace
+
+bool AutoPlayShootsFromAfar(const PlayerCharacter& hero, const EnemyCharacter& enemy) {
+  const PlayerEquipment* equipment = hero.equipment.Get();
+  const PlayerController* controller = hero.Controller();
+  const bool keepsAway =
+      !equipment || !equipment->mainWeapon || enemy.IsBossEnemy() || hero.characterClass == CharacterClass::RANGER;
+  return equipment && equipment->rangedWeapon && keepsAway && controller && controller->hasRangedAttack;
+}
 
 void AutoPlayDriver::Steer(PlayerCharacter& hero, engine::Vec3 towards, float magnitude) {
   engine::Vec2 stick{};
@@ -327,7 +323,7 @@ bool AutoPlayDriver::FightFromAfar(PlayerCharacter& hero, const AutoPlayPlan& pl
   }
   if (plan.goal != AutoPlayGoal::Enemy) return false;
   const EnemyCharacter* enemy = EnemyOn(plan.reached ? plan.face : plan.target);
-  if (!enemy || !ShootsFromAfar(hero, *enemy) ||
+  if (!enemy || !AutoPlayShootsFromAfar(hero, *enemy) ||
       std::find(notFromAfar_.begin(), notFromAfar_.end(), enemy) != notFromAfar_.end())
     return false;
   const engine::Vec3 at = hero.transform().position();
@@ -341,14 +337,7 @@ bool AutoPlayDriver::FightFromAfar(PlayerCharacter& hero, const AutoPlayPlan& pl
     shotAt_ = nullptr;
     return false;
   }
-  // The stall counts from the first shot at the enemy, or the last one that hurt anything.
-  if (shotAt_ != enemy || tally_->damageDealt != shotDamage_) {
-    shotAt_ = enemy;
-    shotDamage_ = tally_->damageDealt;
-    shotSince_ = frame;
-  } else if (frame - shotSince_ > kShotStallFrames) {
-    notFromAfar_.push_back(enemy);
-    shotAt_ = nullptr;
+  if (ShotsStalled(enemy, frame, kShotStallFrames)) {
     kiteUntil_ = 0;
     return false;
   }
@@ -360,6 +349,20 @@ bool AutoPlayDriver::FightFromAfar(PlayerCharacter& hero, const AutoPlayPlan& pl
   if (wait_ > 0 || Busy(hero)) return true;
   if (DrinkWhenLow(hero) || UseReadySkill(hero)) return true;
   Tap(PlayerControls::ACTION_ATTACK_INTERACT);
+  return true;
+}
+
+bool AutoPlayDriver::ShotsStalled(const void* enemy, int frame, int stallFrames) {
+  // The stall counts from the first shot at the enemy, or the last one that hurt anything.
+  if (shotAt_ != enemy || tally_->damageDealt != shotDamage_) {
+    shotAt_ = enemy;
+    shotDamage_ = tally_->damageDealt;
+    shotSince_ = frame;
+    return false;
+  }
+  if (frame - shotSince_ <= stallFrames) return false;
+  notFromAfar_.push_back(enemy);
+  shotAt_ = nullptr;
   return true;
 }
 

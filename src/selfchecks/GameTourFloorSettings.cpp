@@ -16,7 +16,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
 #include "player/InputManager.h"
 #include "player/PlayerController.h"
@@ -36,8 +35,8 @@ namespace {
 
 // The turn stick is held this many frames for one measured turn.
 constexpr int kTurnFrames = 10;
-// The sensitivity the tour sets at least (the stored default is 4).
-constexpr int kSensitivity = 10;
+// The sensitivity the tour sets, a push of the stick at a time (the stored default is 4).
+constexpr int kSensitivity = 12;
 // The button moved in the layout editor, and how far (canvas units: left and up).
 const std::string kMovedItem = ControlSchemeButtonLayout::AttackInteractId;
 constexpr engine::Vec2 kMove{-420, 160};
@@ -193,31 +192,29 @@ TourOutcome CameraSensitivityFromThePauseMenu(TourDriver& d) {
   const int before = ControlSettingsService::Instance().GetSensitivity();
   const engine::ui::Slider* slider = nullptr;
   if (TourOutcome failed = TakeTheStick(d, kSlider, "the camera sensitivity slider", slider)) return failed;
-  // A step of the stick moves the slider by a tenth of its range, each stored at once.
+  // Each step of the stick moves the setting by one, stored at once.
   int taps = 0;
-  for (; taps < 20 && ControlSettingsService::Instance().GetSensitivity() < kSensitivity; ++taps) TapTheStick(d, 1);
+  for (int was = before; was < kSensitivity && taps < 20; ++taps) {
+    TapTheStick(d, 1);
+    const int now = ControlSettingsService::Instance().GetSensitivity();
+    if (now != was + 1)
+      return "a step of the stick moved the camera sensitivity from " + std::to_string(was) + " to " + Number(slider->value()) +
+             ", stored " + std::to_string(now);
+    was = now;
+  }
   if (TourOutcome failed = GiveTheStickBack(d, kSlider)) return failed;
   const int after = ControlSettingsService::Instance().GetSensitivity();
-  if (after < kSensitivity)
-    return "the stick moved the camera sensitivity from " + std::to_string(before) + " to " + Number(slider->value()) +
-           ", stored " + std::to_string(after);
+  if (after != kSensitivity)
+    return "the stick left the camera sensitivity at " + std::to_string(after) + ", not " + std::to_string(kSensitivity);
   CustomUtils::LogImportantProgramPhase("Tour: " + std::to_string(taps) + " steps of the stick moved the camera sensitivity from " +
-                                        std::to_string(before) + " to " + std::to_string(after) + ", the page reads \"" +
-                                        d.ShownText(kSlider + "/Value") + "\"");
+                                        std::to_string(before) + " to " + std::to_string(after) +
+                                        ", one setting a step, the page reads \"" + d.ShownText(kSlider + "/Value") + "\"");
   return std::nullopt;
 }
 
 TourOutcome HudButtonMovedInTheLayoutEditor(TourDriver& d) {
   if (!d.Press(kControls + "/CustomizeLayoutButton")) return std::string("the controls page shows no layout button");
   if (!d.Until([&d] { return d.Shown(kEditor + "/HudSpace/Items"); })) return d.RanOut("the layout editor");
-  // The desktop edition's editor does not follow the virtual pointer's drag yet (not traced): the
-  // phone runs show the move.
-  if (CustomPlatformUtils::IsPCVersion()) {
-    CustomUtils::LogImportantProgramPhase("Tour: the desktop edition's layout editor opened; its drag is shown by the phone runs");
-    d.Press(kEditor + "/CloseButton");
-    if (!d.Until([&d] { return d.Shown(kSlider); })) return d.RanOut("the controls page after the layout editor");
-    return ResumeFromTheSettings(d);
-  }
   const CustomizeLayoutWindow* editor = d.Find(kEditor)->GetComponent<CustomizeLayoutWindow>();
   const CustomizeLayoutWindow::Entry* entry = editor ? editor->Find(kMovedItem) : nullptr;
   if (!entry || !entry->view) return "the layout editor shows no " + kMovedItem;
@@ -281,10 +278,6 @@ TourOutcome CameraTurnOnTheNextFloor(TourDriver& d) {
 }
 
 TourOutcome HudButtonOnTheNextFloor(TourDriver& d) {
-  if (CustomPlatformUtils::IsPCVersion()) {
-    CustomUtils::LogImportantProgramPhase("Tour: the desktop edition moved no HUD button");
-    return std::nullopt;
-  }
   const std::optional<double> wasX = d.Recall("button x"), wasY = d.Recall("button y");
   const std::optional<double> side = d.Recall("stored side"), x = d.Recall("stored x"), y = d.Recall("stored y");
   if (!wasX || !wasY || !side || !x || !y) return std::string("no button was moved in the layout editor");

@@ -3,13 +3,13 @@
 // by the autoplay's driver to the hero's death and its restart, to the floor's end and into the
 // city, where a quest giver's window opens; then a hardcore hero's floor played to its death,
 // whose end dialog sets the save aside and leads to the load window.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include <algorithm>
 #include <vector>
 
 #include "characters/CharacterManager.h"
@@ -89,7 +89,20 @@ TourOutcome InventoryTab(TourDriver& d) {
 
 TourOutcome CharacterTab(TourDriver& d) { return NextTab(d, "CharacterTabContent", "the character tab"); }
 
-TourOutcome SkillsTab(TourDriver& d) { return NextTab(d, "SkillsTabContent", "the skills tab"); }
+// The tab, and the tree's first icon pressed: the info pane names its skill in the player's words.
+TourOutcome SkillsTab(TourDriver& d) {
+  if (TourOutcome failed = NextTab(d, "SkillsTabContent", "the skills tab")) return failed;
+  const std::string page = "CharacterSheet/SkillsTabContent/";
+  if (!d.Press(page + "Tree/Icon1_1")) return "the skills tab shows no skill icon";
+  if (!d.Until([&d, &page] { return d.Shown(page + "SelectedSkill/Name"); })) return d.RanOut("the skill's info");
+  const std::string name = d.ShownText(page + "SelectedSkill/Name");
+  const std::string description = d.ShownText(page + "SelectedSkill/Description");
+  for (const std::string& text : {name, description})
+    if (text.empty() || text == "(no text)" || text.find("__") != std::string::npos || text.find('{') != std::string::npos)
+      return "the skills tab shows the skill as \"" + name + "\": \"" + description + "\"";
+  engine::Log::Info("PHASE: Tour: the skills tab names its first skill " + name);
+  return std::nullopt;
+}
 
 TourOutcome GemStoreTab(TourDriver& d) {
   if (TourOutcome failed = NextTab(d, "InAppTabContent", "the gem store tab")) return failed;
@@ -108,6 +121,13 @@ TourOutcome RefusedOffline(TourDriver& d, std::int64_t gemsBefore, const std::st
   engine::Log::Info("Tour: offline, the connection shows why no " + what + " comes");
   if (!d.Until([&d] { return d.Shown(kGemStoreConnection + "/FailureText"); }))
     return d.RanOut("the reason no " + what + " comes");
+  // The failure view alone, its reason in words.
+  for (const char* other : {"/ConnectionText", "/DotsText", "/SuccessText", "/CancelButton"})
+    if (d.Shown(kGemStoreConnection + other)) return "offline the failure view shows its " + std::string(other + 1) + " too";
+  std::string reason = d.ShownText(kGemStoreConnection + "/FailureText");
+  if (reason.empty() || reason.find("__") != std::string::npos) return "offline the failure view reads \"" + reason + "\"";
+  std::replace(reason.begin(), reason.end(), '\n', ' ');  // one log line
+  engine::Log::Info("Tour: offline, the failure view reads \"" + reason + "\"");
   if (!d.Until([&d] { return !d.Shown(kGemStoreConnection); })) return d.RanOut("the end of the connection");
   if (InAppPurchaseManager::GetCurrentGemCount() != gemsBefore) return "gems were paid offline for " + what;
   return std::nullopt;
@@ -123,6 +143,7 @@ TourOutcome GemStoreRewardedAd(TourDriver& d) {
     return d.RanOut("the rewarded ad");
   if (d.Shown("AdScreen")) {
     engine::Log::Info("Tour: the rewarded ad is on the screen");
+    if (TourOutcome failed = GemStoreSuccessView(d, "the rewarded ad")) return failed;
     if (!d.Until([&d, before] { return !d.Shown("AdScreen") && InAppPurchaseManager::GetCurrentGemCount() > before; }))
       return d.RanOut("the rewarded ad's gems");
     return std::nullopt;
@@ -151,6 +172,7 @@ TourOutcome BuyGemPack(TourDriver& d, const std::string& card, std::int64_t pack
   const auto buyBack = [&d] { return d.Shown(kGemStore + "/BuyButton"); };
   switch (outcome) {
     case Outcome::Completed: {
+      if (TourOutcome failed = GemStoreSuccessView(d, "the " + card + " purchase")) return failed;
       const std::string after = std::to_string(before + packGems);
       if (!d.Until([&d, &after] { return d.ShownText("CharacterSheet/GemPanel/GemCount") == after; }))
         return d.RanOut("the gem count of " + after + " after the " + card + " purchase");

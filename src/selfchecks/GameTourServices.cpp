@@ -186,6 +186,7 @@ TourOutcome GemStoreNextPurchaseBonus(TourDriver& d) {
   if (TourOutcome failed = GemStoreFromThePauseMenu(d)) return failed;
   if (!CustomUtils::IsOnline()) {
     if (d.Shown(kStore + "/NextPurchaseBonusDialog")) return std::string("offline the gem store offers a bonus");
+    if (d.Shown(kStore + "/Products/NextPurchaseBonus")) return std::string("offline the gem store shows a bonus card");
     CustomUtils::LogImportantProgramPhase("Tour: offline, the gem store offers no next purchase's bonus");
     return CloseSheet(d, PlayerControls::ACTION_OPEN_INVENTORY, "the gem store");
   }
@@ -200,9 +201,21 @@ TourOutcome GemStoreNextPurchaseBonus(TourDriver& d) {
   if (TourOutcome failed = GemStoreFromThePauseMenu(d)) return failed;
   const std::string offer = kStore + "/NextPurchaseBonusDialog";
   if (!d.Shown(offer)) return std::string("the gem store offers no next purchase's bonus");
+  std::string read;
+  if (TourOutcome empty = DialogReadsItsTexts(d, offer, {"Title", "Description", "GemPackagesButton/Text"}, read))
+    return empty;
+  CustomUtils::LogImportantProgramPhase("Tour: the gem store's bonus offer reads " + read);
   d.Press(offer + "/CloseButton");
   if (!d.Until([&d, &offer] { return !d.Shown(offer); })) return d.RanOut("the bonus offer's close");
-  if (!d.Shown(kStore + "/Products/NextPurchaseBonus")) return std::string("the gem store shows no bonus card");
+  // The running bonus's card: its price label and the time left on its ribbon, which the packages
+  // that take the bonus wear too, their old counts struck through.
+  const std::string card = kStore + "/Products/NextPurchaseBonus", pack = kStore + "/Products/Gems1200";
+  if (!d.Shown(card)) return std::string("the gem store shows no bonus card");
+  if (TourOutcome empty = DialogReadsItsTexts(d, card, {"Price", "Ribbon/Text"}, read)) return empty;
+  if (!d.Shown(pack + "/BonusRibbon") || !d.Shown(pack + "/StrikeThrough") || d.Shown(pack + "/Ribbon"))
+    return std::string("the 1200 gems pack does not wear the running bonus's ribbon");
+  CustomUtils::LogImportantProgramPhase("Tour: the bonus card reads " + read + ", the 1200 gems pack's ribbon \"" +
+                                        d.ShownText(pack + "/BonusRibbon/Text") + "\"");
   // The bonus runs: the city's shop offers it too, and leads back here to spend it.
   return CloseSheet(d, PlayerControls::ACTION_OPEN_INVENTORY, "the gem store");
 }
@@ -212,12 +225,21 @@ TourOutcome GemPackWithTheBonusBought(TourDriver& d) {
   const std::int64_t before = InAppPurchaseManager::GetCurrentGemCount();
   const std::int64_t paid = 1200 + 1200 * RPGConst::NEXT_PURCHASE_BONUS_GEM_PERCENTAGE / 100;
   if (!BuyCard(d, "Gems1200")) return std::string("the gem store shows no 1200 gems pack");
+  if (TourOutcome failed = GemStoreSuccessView(d, "the 1200 gems pack with the bonus")) return failed;
   const std::string after = std::to_string(before + paid);
   if (!d.Until([&d, &after] { return d.ShownText("CharacterSheet/GemPanel/GemCount") == after; }))
     return d.RanOut("the gem count of " + after + " after the bonus (it reads " +
                     d.ShownText("CharacterSheet/GemPanel/GemCount") + ")");
   if (!GamePrefs::LoadBool(GamePrefKey::NEXT_PURCHASE_BONUS_USED, false))
     return std::string("the bonus was paid but not marked used");
+  // Used up, the bonus's card goes and the pack wears its value ribbon again.
+  const std::string pack = kStore + "/Products/Gems1200";
+  if (!d.Until([&d] { return !d.Shown(kStore + "/Products/NextPurchaseBonus"); }))
+    return d.RanOut("the used bonus's card gone");
+  if (!d.Shown(pack + "/Ribbon") || d.Shown(pack + "/BonusRibbon") || d.Shown(pack + "/StrikeThrough"))
+    return std::string("the 1200 gems pack still wears the used bonus's ribbon");
+  CustomUtils::LogImportantProgramPhase("Tour: the bonus used, its card is gone and the 1200 gems pack's ribbon reads \"" +
+                                        d.ShownText(pack + "/Ribbon/Text") + "\"");
   CustomUtils::LogImportantProgramPhase("Tour: the 1200 gems pack with the next purchase's bonus paid " +
                                         std::to_string(paid) + " gems");
   return CloseSheet(d, PlayerControls::ACTION_OPEN_INVENTORY, "the gem store");

@@ -76,6 +76,30 @@ UIItemShopSlot* CheapestRow(const UIShopList& list, std::int64_t money) {
 
 }  // namespace
 
+TourOutcome DialogReadsItsTexts(TourDriver& d, const std::string& dialog, std::initializer_list<const char*> parts,
+                                std::string& read) {
+  read.clear();
+  for (const char* part : parts) {
+    const std::string text = d.ShownText(dialog + "/" + part);
+    if (text.empty() || text == "(no text)") return dialog + "'s " + part + " reads \"" + text + "\"";
+    read += (read.empty() ? "\"" : " \"") + text + "\"";
+  }
+  return std::nullopt;
+}
+
+TourOutcome GemStoreSuccessView(TourDriver& d, const std::string& what) {
+  const std::string connection = kStore + "/GemStoreAdConnectionDialog";
+  const std::string reward = connection + "/SuccessText/RewardSuccessText";
+  if (!d.Until([&d, &reward] { return d.Shown(reward); })) return d.RanOut("the success view of " + what);
+  for (const char* other : {"/ConnectionText", "/DotsText", "/FailureText", "/CancelButton"})
+    if (d.Shown(connection + other)) return "the success view of " + what + " shows its " + (other + 1) + " too";
+  const std::string text = d.ShownText(reward);
+  if (text.empty() || text == "(no text)" || text.find("__") != std::string::npos || text.find('{') != std::string::npos)
+    return "the success view of " + what + " reads \"" + text + "\"";
+  CustomUtils::LogImportantProgramPhase("Tour: the success view of " + what + " reads \"" + text + "\"");
+  return std::nullopt;
+}
+
 TourOutcome ShopInTheCity(TourDriver& d) {
   if (TourOutcome failed = ShopFromTheShopkeeper(d, "the shop from its keeper")) return failed;
   UIShopList* list = ShownShop(d);
@@ -121,6 +145,10 @@ TourOutcome ShopNextPurchaseBonus(TourDriver& d) {
     return "the next purchase's button reads \"" + label + "\"";
   d.Press(kBonusButton);
   if (!d.Until([&d] { return d.Shown(kBonusDialog + "/GemStoreButton"); })) return d.RanOut("the next purchase's dialog");
+  std::string read;
+  if (TourOutcome empty = DialogReadsItsTexts(d, kBonusDialog, {"Description", "GemStoreButton/Text"}, read))
+    return empty;
+  CustomUtils::LogImportantProgramPhase("Tour: the shop's next purchase's dialog reads " + read);
   d.Press(kBonusDialog + "/GemStoreButton");
   if (!d.Until([&d] { return d.Shown(kStore + "/Products/NextPurchaseBonus"); }))
     return d.RanOut("the gem store from the next purchase's dialog");
@@ -161,6 +189,10 @@ TourOutcome ShopStarterPackOffer(TourDriver& d) {
   if (d.Shown(kShop + "/NextPurchaseButton")) return std::string("the next purchase's button shows beside the starter pack's");
   d.Press(kStarterButton);
   if (!d.Until([&d] { return d.Shown(kStarterDialog + "/GemStoreButton"); })) return d.RanOut("the starter pack's dialog again");
+  std::string read;
+  if (TourOutcome empty = DialogReadsItsTexts(d, kStarterDialog, {"Description", "GemStoreButton/Text"}, read))
+    return empty;
+  CustomUtils::LogImportantProgramPhase("Tour: the shop's starter pack dialog reads " + read);
   CustomUtils::LogImportantProgramPhase("Tour: the shop offers the starter pack, its button reads \"" + label + "\"");
   return std::nullopt;
 }
@@ -189,6 +221,7 @@ TourOutcome StarterPackBought(TourDriver& d) {
   const std::int64_t gold = gear->money, gems = InAppPurchaseManager::GetCurrentGemCount();
   const std::size_t items = gear->inventoryItems.size() + gear->lootedItems.size();
   if (!d.Press(kStore + "/BuyButton")) return std::string("the gem store shows no Buy for the starter pack");
+  if (TourOutcome failed = GemStoreSuccessView(d, "the starter pack")) return failed;
   const auto paid = [gear, gold, gems] {
     return GamePrefs::LoadBool(GamePrefKey::STARTER_PACK_BOUGHT, false) &&
            gear->money == gold + RPGConst::STARTER_PACK_GOLD_COUNT &&

@@ -3,6 +3,7 @@
 // GameTour.cpp ended (see GameTour.h).
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -266,6 +267,13 @@ TourOutcome GemStoreWithTheStarterPack(TourDriver& d);
 // Online its Buy: the store completes it, the pack's gold, gems and unique scroll are paid and its
 // card goes; the inventory key closes the sheet.
 TourOutcome StarterPackBought(TourDriver& d);
+// The texts at `parts` under the shown `dialog`, quoted one after the other in `read`; fails on a
+// part hidden or empty.
+TourOutcome DialogReadsItsTexts(TourDriver& d, const std::string& dialog, std::initializer_list<const char*> parts,
+                                std::string& read);
+// The gem store's connection dialog comes up with its success view alone, whose reward text (for
+// `what` was bought or claimed) reads as a sentence; logs it.
+TourOutcome GemStoreSuccessView(TourDriver& d, const std::string& what);
 // ---- Settings acting on the next floor (GameTourFloorSettings.cpp) ----
 // On the first floor under free movement: the turn stick held a moment turns the camera rig (and
 // back again), and the HUD's attack button stands where the layout puts it; both kept.

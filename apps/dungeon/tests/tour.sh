@@ -13,9 +13,9 @@ help_lists --tour
 floor_settings_acted() {
   grep -q 'PHASE: Tour: on the first floor the turn stick held 10 frames turned the camera [0-9.]* degrees at sensitivity 4 ' "$1" ||
     fail "$2: the camera's turn was not measured before the sensitivity changed"
-  grep -q 'PHASE: Tour: [0-9]* steps of the stick moved the camera sensitivity from 4 to [0-9]*, the page reads "Camera sensitivity: [0-9]*"' "$1" ||
-    fail "$2: the stick did not move the camera sensitivity"
-  grep -q "PHASE: Tour: the same turn stick turned the camera [0-9.]* times as far at sensitivity [0-9]* as at 4, the setting's [0-9.]*$" "$1" ||
+  grep -q 'PHASE: Tour: 8 steps of the stick moved the camera sensitivity from 4 to 12, one setting a step, the page reads "Camera sensitivity: 12"' "$1" ||
+    fail "$2: the stick did not move the camera sensitivity one setting a step"
+  grep -q "PHASE: Tour: the same turn stick turned the camera [0-9.]* times as far at sensitivity 12 as at 4, the setting's 2.67$" "$1" ||
     fail "$2: the camera's turn on the next floor was not measured"
   before=$(sed -n "s/.*Tour: on the first floor the HUD's attack button stands at \(.*\)$/\1/p" "$1")
   after=$(sed -n "s/.*Tour: on the next floor the HUD's attack button stands at \(.*\)$/\1/p" "$1")
@@ -44,6 +44,8 @@ floor_settings_acted "$scratch/err" offline
 # Offline no purchase, no double reward and no reset ad come, and the screens say why.
 [ "$(grep -c 'Tour: offline, the connection shows why no purchase comes' "$scratch/err")" -eq 2 ] ||
   fail "offline the gem store's purchases were not refused"
+grep -q 'Tour: offline, the failure view reads "[^"]*Please check your internet connection' "$scratch/err" ||
+  fail "offline the gem store's failure view did not say why"
 grep -q 'Tour: no double reward offered, the plain reward only' "$scratch/err" || fail "offline a double reward was offered"
 grep -q 'Tour: offline, no ad for the reset' "$scratch/err" || fail "offline the reset's ad was not refused"
 # Offline no booster is offered, the store restores by itself (no restore button on Android), no
@@ -101,6 +103,15 @@ grep -q 'Consent confirmed' "$scratch/err" || fail "the menu's consent dialog wa
 ! grep -q 'Consent required, showing consent form' "$scratch/err" || fail "the consent form showed beside the dialog"
 grep -q 'PHASE: Product_500_Gems was purchased' "$scratch/err" || fail "the first purchase did not complete"
 grep -q 'Tour: the purchase completed, the sheet shows' "$scratch/err" || fail "the bought gems were not shown"
+# Each purchase and the rewarded ad end on the connection's success view naming what came.
+grep -q 'PHASE: Tour: the success view of the Gems500 purchase reads "You received 500 gems!"' "$scratch/err" ||
+  fail "the purchase's success view did not name its gems"
+grep -q 'PHASE: Tour: the success view of the rewarded ad reads "You received 10 gems!"' "$scratch/err" ||
+  fail "the rewarded ad's success view did not name its gems"
+grep -q 'PHASE: Tour: the success view of the 1200 gems pack with the bonus reads "You received 1800 gems!"' \
+  "$scratch/err" || fail "the bonus purchase's success view did not name the gems with the bonus"
+grep -q 'PHASE: Tour: the success view of the starter pack reads "Your starter pack has been delivered."' \
+  "$scratch/err" || fail "the starter pack's success view did not say it was delivered"
 grep -q 'PHASE: The purchase of product 300 Gems has failed. Reason: PaymentDeclined' "$scratch/err" ||
   fail "the second purchase did not fail as scripted"
 grep -q 'Tour: the purchase failed: ' "$scratch/err" || fail "the purchase's failure was not shown"
@@ -115,6 +126,18 @@ grep -q 'PHASE: Product_1200_Gems was purchased. The user should be granted it n
   "$scratch/err" || fail "the 1200 gems pack was not bought with the next purchase's bonus"
 grep -q "Tour: the 1200 gems pack with the next purchase's bonus paid 1800 gems" "$scratch/err" ||
   fail "the next purchase's bonus was not paid"
+# The gem store's bonus offer and the shop's two offer dialogs read their texts; while the bonus runs
+# its card shows its price and the time left, which the bonus packages wear too; once used it goes.
+grep -q "PHASE: Tour: the gem store's bonus offer reads \"Bonus gems!\" \".*50% more gems on top.\" \"See the gem packages\"" \
+  "$scratch/err" || fail "the gem store's bonus offer did not read its texts"
+grep -q "PHASE: Tour: the bonus card reads \"Limited offer\" \".*[0-9]s left\", the 1200 gems pack's ribbon \".*[0-9]s left\"" \
+  "$scratch/err" || fail "the running bonus's card did not show its price and ribbon"
+grep -q "PHASE: Tour: the bonus used, its card is gone and the 1200 gems pack's ribbon reads \"+50% value\"" "$scratch/err" ||
+  fail "the used bonus's card did not go"
+grep -q "PHASE: Tour: the shop's next purchase's dialog reads \".*bonus gems.\" \"To the gem store\"" "$scratch/err" ||
+  fail "the shop's next purchase's dialog did not read its texts"
+grep -q "PHASE: Tour: the shop's starter pack dialog reads \".*short time.\" \"To the gem store\"" "$scratch/err" ||
+  fail "the shop's starter pack dialog did not read its texts"
 # The bonus the gem store offered is spent through the shop's offer; an item bought there before the
 # floor below, and a level 3 hero back from it, make the shop present the starter pack, which the gem
 # store then sells.
@@ -149,7 +172,8 @@ floor_settings_acted "$scratch/err" online
 grep -q 'Tour: no window mode or resolution to pick on this platform' "$scratch/err" || fail "the phone picked a window mode"
 
 # As the desktop edition: the window mode and resolution picked change the display and are put
-# back, and the map's key rebound from M to N: on the floor N opens the map, M nothing.
+# back, and the map's key rebound from M to N: on the floor N opens the map, M nothing. The mouse's
+# drag in the layout editor moves the attack button as the finger does on a phone.
 printf 'device platform = desktop\n' >"$scratch/desktop.txt"
 "$game" --headless --tour --seed 1 --stand-ins "$scratch/desktop.txt" --data-dir "$scratch/desktop" \
   >"$scratch/out" 2>"$scratch/err" ||
@@ -159,6 +183,7 @@ grep -q 'PHASE: Tour: the display went from a full-screen window of [0-9]* x [0-
 grep -q "PHASE: Tour: Open Map's keys went from \"M, M\" to \"M, N\"" "$scratch/err" || fail "the map's key was not rebound"
 grep -q 'PHASE: Tour: on the floor N opened the map and M did nothing' "$scratch/err" ||
   fail "the rebound key did not open the map on the floor"
+floor_settings_acted "$scratch/err" desktop
 
 # Asked for pictures, the tour draws its frames and leaves one PNG a screen reached.
 "$game" --headless --tour --seed 1 --data-dir "$scratch/data2" --screenshot-dir "$scratch/shots" >"$scratch/out" 2>"$scratch/err" ||

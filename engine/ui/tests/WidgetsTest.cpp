@@ -218,6 +218,11 @@ TEST(RectPlaces, AParentsScaleReachesItsChildrenAndThePointerFindsThemWhereTheyA
     EXPECT_TRUE(p.IsPointerOverGameObject(-1)) << "the pointer misses the item where it is drawn";
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(item, middle));
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(item, {640, 315})) << "where it lies unscaled";
+    // A canvas offset from the item's middle, back in the item's own units through the scales.
+    EXPECT_EQ(RectTransformUtility::ScaleInCanvas(item), (Vec2{c.scale.x, c.scale.y}));
+    Vec2 offset;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(item, middle + Vec2{4, 2}, nullptr, offset));
+    EXPECT_EQ(offset, (Vec2{4, 2}));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "characters/CharacterAnimations.h"
 #include "combat/AreaSpellActions.h"
@@ -20,6 +21,8 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/services/tests/ScratchFolder.h"
 #include "foundation/CustomUtils.h"
+#include "foundation/TomeLocalization.h"
+#include "foundation/tests/GamePhraseTables.h"
 #include "world/FireballBurningGround.h"
 
 namespace game::test {
@@ -82,6 +85,70 @@ TEST(HeroSkillTrees, TheGamesTreesAreWholeAndTheirTriggersArePlayedByBothHeroSet
   ExpectAWholeTree<MageCharacter>(CharacterClass::MAGE);
   ExpectAWholeTree<RangerCharacter>(CharacterClass::RANGER);
   ExpectAWholeTree<WardenCharacter>(CharacterClass::WARDEN);
+}
+
+// The placeholders "{n}" a phrase uses, by number.
+std::set<std::size_t> Placeholders(const std::string& phrase) {
+  std::set<std::size_t> used;
+  for (std::size_t at = phrase.find('{'); at != std::string::npos; at = phrase.find('{', at + 1)) {
+    std::size_t end = at + 1;
+    while (end < phrase.size() && phrase[end] >= '0' && phrase[end] <= '9') ++end;
+    if (end > at + 1) used.insert(std::stoul(phrase.substr(at + 1, end - at - 1)));
+  }
+  return used;
+}
+
+// Each of the `count` arguments the code passes has its place in the phrase, and no place waits
+// for an argument the code does not pass.
+::testing::AssertionResult TakesEveryArgument(const std::string& key, std::size_t count) {
+  const std::string phrase = TomeLocalization::GetTranslationText(key);
+  std::set<std::size_t> wanted;
+  for (std::size_t i = 0; i < count; ++i) wanted.insert(i);
+  if (Placeholders(phrase) != wanted)
+    return ::testing::AssertionFailure() << key << " = \"" << phrase << "\" for " << count << " arguments";
+  return ::testing::AssertionSuccess();
+}
+
+template <class Hero>
+void ExpectReadableSkills(CharacterClass cls, const char* language, std::set<std::string>& names) {
+  SkillActionLevel level;
+  test::LoadGamePhrases(level.rt, language);
+  Hero& hero = level.template AddClassHero<Hero>({6, 0, 6});
+  HeroSkillTrees::ForRuntime().Build(hero, *hero.skills, cls);
+  level.Frames(1);
+  std::vector<CustomSkill*> skills;
+  for (const auto& skill : hero.skills->skills) skills.push_back(skill.Get());
+  skills.push_back(hero.skills->skill5.Get());
+  for (CustomSkill* skill : skills) {
+    ASSERT_TRUE(skill);
+    SCOPED_TRACE(skill->sceneObject().GetName());
+    const std::string name = skill->NameText();
+    EXPECT_TRUE(test::Readable(name));
+    const bool firstOfItsName = names.insert(name).second;
+    if (skill->id != Skill::HEALING_POTION_INSTANT) {
+      EXPECT_TRUE(firstOfItsName) << "two skills are called " << name;
+    }
+    EXPECT_TRUE(test::Readable(skill->DescriptionText()));
+    EXPECT_TRUE(TakesEveryArgument(skill->GetDescriptionTranslationKey(), skill->GetSkillDescriptionArgumentValues().size()));
+    EXPECT_TRUE(TakesEveryArgument(skill->rankTranslationKey, skill->GetSkillRankArgumentValues(1).size()));
+    for (std::int32_t rank = 1; rank <= skill->maxRank; ++rank) {
+      EXPECT_TRUE(test::Readable(skill->RankText(rank))) << "rank " << rank;
+    }
+  }
+}
+
+// Every skill of the game's trees, and the potion, has a name of its own, a description and a
+// line per rank in each language the game ships, each text taking every number its skill passes.
+TEST(HeroSkillTrees, EverySkillReadsItsNameDescriptionAndRanksInEachLanguage) {
+  for (const char* language : test::kGameLanguages) {
+    SCOPED_TRACE(language);
+    std::set<std::string> names;
+    ExpectReadableSkills<MageCharacter>(CharacterClass::MAGE, language, names);
+    ExpectReadableSkills<RangerCharacter>(CharacterClass::RANGER, language, names);
+    ExpectReadableSkills<WardenCharacter>(CharacterClass::WARDEN, language, names);
+    // Sixteen a class; the three potions share one name.
+    EXPECT_EQ(names.size(), 3u * 16u + 1u);
+  }
 }
 
 // A learned skill's action is initialised for its hero when the skill starts, and its settings are

@@ -17,6 +17,7 @@
 #include "combat/ShootWandAction.h"
 #include "combat/WandProjectile.h"
 #include "combat/tests/RangedShotTestLevel.h"
+#include "types/Layers.h"
 
 namespace game::test {
 namespace {
@@ -39,6 +40,23 @@ class WandTest : public testing::Test {
     if (!level.controller->bowCharged) return;
     wand.ShootWandProjectile();
     level.controller->ClearBowCharged();
+  }
+  // The hero at `at` facing `facing` shoots the game's own bolt at a goblin with the game's solid
+  // hit box standing `cells` cells ahead: the hits the goblin received.
+  std::size_t GameBoltHitsAhead(engine::Vec3 at, engine::Quat facing, float cells) {
+    level.hero->transform().SetPosition(at);
+    level.hero->transform().SetRotation(facing);
+    wand.basicArrow = AddWandBoltInHand(level.hero->sceneObject());
+    ShotTarget& enemy =
+        level.AddTarget<ShotTarget>("Goblin", at + facing * engine::Vec3::forward() * (2.0f * cells), 0.0f, false);
+    CharacterBodyParts::Add(enemy.sceneObject());
+    CharacterBodyParts::Link(*enemy.controller);
+    level.Frames(1);
+    level.UseAttack(Skill::BASIC_ATTACK);
+    wand.StartShootWand();
+    WandShootIfCharged();
+    level.FramesUntil([&] { return !enemy.received.empty(); }, 60);
+    return enemy.received.size();
   }
 };
 
@@ -135,24 +153,35 @@ void PrintTo(const AdjacentCell& cell, std::ostream* os) { *os << cell.way; }
 class WandAtAnAdjacentEnemy : public WandTest, public testing::WithParamInterface<AdjacentCell> {};
 
 TEST_P(WandAtAnAdjacentEnemy, TheBoltStrikesTheEnemyTheHeroFaces) {
-  const engine::Vec3 at{8, 0, 6};
-  const engine::Quat facing = engine::Quat::Euler(0, GetParam().yaw, 0);
-  level.hero->transform().SetPosition(at);
-  level.hero->transform().SetRotation(facing);
-  wand.basicArrow = AddWandBoltInHand(level.hero->sceneObject());
-  ShotTarget& enemy = level.AddTarget<ShotTarget>("Goblin", at + facing * engine::Vec3::forward() * 2.0f, 0.0f,
-                                                  false);
-  CharacterBodyParts::Add(enemy.sceneObject());
-  CharacterBodyParts::Link(*enemy.controller);
-  level.Frames(1);
-  level.UseAttack(Skill::BASIC_ATTACK);
-  wand.StartShootWand();
-  WandShootIfCharged();
-  level.FramesUntil([&] { return !enemy.received.empty(); }, 60);
-  EXPECT_EQ(enemy.received.size(), 1u);
+  EXPECT_EQ(GameBoltHitsAhead({8, 0, 6}, engine::Quat::Euler(0, GetParam().yaw, 0), 1.0f), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(FourWays, WandAtAnAdjacentEnemy,
+                         testing::Values(AdjacentCell{"North", 0.0f}, AdjacentCell{"East", 90.0f},
+                                         AdjacentCell{"South", 180.0f}, AdjacentCell{"West", 270.0f}),
+                         [](const testing::TestParamInfo<AdjacentCell>& info) { return std::string(info.param.way); });
+
+// A grid cell on the edge of a wall block lies 0.2 from the wall's box (the box stands a little
+// inside its block). A bolt shot from there along the wall, in each of the four ways, flies past
+// the wall's face to the goblin on the next cell but one: a bolt as wide as that lane grazed the
+// wall and ended at the hand, and the grid Mage's shots along a wall never struck.
+class WandAlongAWall : public WandTest, public testing::WithParamInterface<AdjacentCell> {};
+
+TEST_P(WandAlongAWall, TheBoltPassesTheWallBesideItsLine) {
+  const engine::Vec3 at{8, 0, 6};
+  const engine::Quat facing = engine::Quat::Euler(0, GetParam().yaw, 0);
+  const engine::Vec3 ahead = facing * engine::Vec3::forward(), right = facing * engine::Vec3::right();
+  // The wall's face 0.2 to the right of the line, from behind the hero to beyond the goblin.
+  engine::SceneObject& wall = level.rt.CreateObject("Wall_0_0");
+  wall.SetLayer(engine::LayerMask::NameToLayer(Layers::DUNGEON));
+  wall.SetTag("Wall");
+  wall.transform().SetPosition(at + right * 2.0f + ahead * 2.0f + engine::Vec3{0, 1.5f, 0});
+  wall.transform().SetRotation(facing);
+  wall.AddComponent<engine::BoxCollider>(engine::Vec3{3.6f, 3.0f, 7.6f});
+  EXPECT_EQ(GameBoltHitsAhead(at, facing, 2.0f), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(FourWays, WandAlongAWall,
                          testing::Values(AdjacentCell{"North", 0.0f}, AdjacentCell{"East", 90.0f},
                                          AdjacentCell{"South", 180.0f}, AdjacentCell{"West", 270.0f}),
                          [](const testing::TestParamInfo<AdjacentCell>& info) { return std::string(info.param.way); });

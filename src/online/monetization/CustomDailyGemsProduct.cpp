@@ -417,9 +417,11 @@ std::string CustomWatchAdProduct::GetDescription() {
   return TomeLocalization::GetTranslationText(descriptionKey, {gemCount, maxWatchLimit});
 }
 
-std::string CustomWatchAdProduct::SuccessText() {
-  return TomeLocalization::GetTranslationText("main__tabs__inapp__ad_connection_dialog__reward_gems", {lastGemCount});
+std::string CustomWatchAdProduct::RewardText(std::int32_t gems) {
+  return TomeLocalization::GetTranslationText("main__tabs__inapp__ad_connection_dialog__reward_gems", {gems});
 }
+
+std::string CustomWatchAdProduct::SuccessText() { return RewardText(lastGemCount); }
 
 std::string CustomWatchAdProduct::GetSelectedButtonText() {
   if (!CanBuy()) return "<size=150%>" + GetRemainingTimeToBuy() + "</size>";

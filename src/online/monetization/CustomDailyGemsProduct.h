@@ -78,6 +78,8 @@ class CustomWatchAdProduct : public CustomProduct {
   void Reset() override;
   std::string GetDescription() override;
   std::string SuccessText() override;
+  // The success text of a claim that brings `gems`.
+  static std::string RewardText(std::int32_t gems);
   std::string GetSelectedButtonText() override;
 
   void RefreshOwnsPremiumProduct();

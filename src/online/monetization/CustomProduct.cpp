@@ -165,6 +165,11 @@ bool CustomProduct::CanBuy() {
 }
 
 void CustomProduct::Buy() {
+  // A slot that names no store product has nothing to buy: the store would be asked for nothing.
+  if (productName.empty()) {
+    engine::Log::Warning("No store product to buy for this slot");
+    return;
+  }
   cachedTotalGemCount = cachedTotalGemCountBought = TotalGemCount();
   if (IsNextPurchaseBonusAvailable()) GamePrefs::SaveBool(GamePrefKey::NEXT_PURCHASE_BONUS_APPLY_ON_SUCCESS, true);
   if (InAppPurchaseManager* store = InAppPurchaseManager::InstanceIfSet()) store->Purchase(productName);

@@ -70,6 +70,8 @@ class NextPurchaseBonusProduct : public TimedOfferProduct {
   void EnablingRefresh() override;
   std::string GetDescription() override;
   void Reset() override;
+  // The bonus is not bought itself: its Buy leads to the gem packages that take it.
+  void Buy() override { SetScrollToTheEnd(); }
   void SetScrollToTheEnd();
 
   static bool CanShowFirstOffer();

@@ -4,6 +4,7 @@
 #include "foundation/AudioManager.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
+#include "foundation/TomeLocalizedBehaviour.h"
 #include "online/monetization/CustomDailyGemsProduct.h"
 #include "online/monetization/CustomProduct.h"
 #include "online/monetization/CustomStarterPackProduct.h"
@@ -86,6 +87,7 @@ void UIInaAppPurchasePanel::OnEnable() {
   AdoptAdDialogs();
   CustomStarterPackProduct* starter = starterPackProduct.Get();
   if (starter) starter->sceneObject().SetActive(starter->CanBuy());
+  ShowBonusCardWhileItRuns();
   if (GuiManager* gui = GuiManager::InstanceIfSet())
     if (UISwitchMenu* tabs = gui->characterTabs.Get()) {
       SetActive(tabs->inAppShopImportant.Get(), false);
@@ -122,8 +124,15 @@ void UIInaAppPurchasePanel::OnEnable() {
     justReset = false;
   } else if (NextPurchaseBonusProduct::CanShowFirstOffer()) {
     NextPurchaseBonusProduct::FirstOffer();
+    ShowBonusCardWhileItRuns();
     SetActive(nextPurchaseBonusDialog.Get(), true);
   }
+}
+
+// The bonus card announces a running bonus only: without one it would offer "+50% Gems" with
+// nothing to buy. It hides itself once used or over; a later offer brings it back here.
+void UIInaAppPurchasePanel::ShowBonusCardWhileItRuns() {
+  if (NextPurchaseBonusProduct* bonus = nextPurchaseBonusProduct.Get()) bonus->sceneObject().SetActive(bonus->CanBuy());
 }
 
 void UIInaAppPurchasePanel::OnDisable() {
@@ -213,6 +222,10 @@ void UIInaAppPurchasePanel::BuySelectedProduct() {
       if (InAppPurchaseManager* store = InAppPurchaseManager::InstanceIfSet()) store->boosterRefreshCacheRequired = true;
     } else if (UIRewardedAdDialog* offer = rewardedAdDialog.Get()) {
       if (CustomUtils::IsOnline()) {
+        if (TomeLocalizedTextArgs* reward = rewardSuccessTextArgs.Get()) reward->SetArg(watchAd->TotalGemCount(), 0);
+        // The success view shows before the reward is paid: it names the gems the ad brings.
+        if (UIAdConnectionDialog* connection = Connection())
+          connection->SetRewardSuccessText(CustomWatchAdProduct::RewardText(watchAd->TotalGemCount()));
         // The connection dialog plays the ad; its reward comes back through WatchAdReward.
         ++rewardedAdsRequested;
         AdoptAdDialogs();
@@ -224,7 +237,9 @@ void UIInaAppPurchasePanel::BuySelectedProduct() {
     refreshNoAds();
     return;
   }
-  if (selected == buyForGemProduct.Get()) {
+  // Gold for gems is paid in gems, and the bonus card only leads to the packages: neither asks
+  // the store.
+  if (selected == buyForGemProduct.Get() || selected == nextPurchaseBonusProduct.Get()) {
     selected->Buy();
     refreshNoAds();
     return;

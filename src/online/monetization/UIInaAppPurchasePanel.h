@@ -23,6 +23,7 @@ class CustomStarterPackProduct;
 class CustomWatchAdProduct;
 class NextPurchaseBonusProduct;
 class RewardedAdParentBehavior;
+class TomeLocalizedTextArgs;
 class UIAdConnectionDialog;
 class UIRewardedAdDialog;
 
@@ -35,6 +36,8 @@ class UIInaAppPurchasePanel : public engine::Component {
   engine::Ref<engine::ui::Button> selectedProductButton;
   engine::Ref<engine::ui::Text> selectedProductButtonText, selectedProductDescriptionText,
       nothingSelectedDescriptionText;
+  // The offer's text of the gems a video brings, argument 0 the gems.
+  engine::Ref<TomeLocalizedTextArgs> rewardSuccessTextArgs;
   engine::Ref<engine::ui::RectTransform> content;
   engine::Ref<engine::SceneObject> resetTimersButton, nextPurchaseBonusDialog;
   // The offer and, through it, its connection dialog; the panel is their parent.
@@ -86,6 +89,7 @@ class UIInaAppPurchasePanel : public engine::Component {
  private:
   engine::Routine CheckPurchasingState();
   engine::Routine SelectStarterPackNextStep();
+  void ShowBonusCardWhileItRuns();
   UIAdConnectionDialog* Connection() const;
   // Makes the panel the parent of its rewarded-ad dialogs.
   void AdoptAdDialogs();

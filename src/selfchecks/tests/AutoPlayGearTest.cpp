@@ -2,7 +2,9 @@
 // empty slot filled by anything, and the two hands weighed together.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,60 @@ TEST(AutoPlayGear, TheTwoHandsAreWeighedTogether) {
   // A bow is weighed against the bow, not the sword.
   const auto bow = Weapon(1, 3, true, CustomSlotType::RANGED_WEAPON);
   EXPECT_TRUE(game::AutoPlayBetterGear(*bow, {sword, shield}, CharacterClass::RANGER));
+}
+
+// The worn pieces weighed once answer for every candidate as the piece-by-piece weighing does:
+// drawn sets of worn pieces (slots worn twice, empty entries, two-handed weapons beside shields)
+// against every piece of the pool, worn ones among them, for each class.
+TEST(AutoPlayGear, TheWornGearWeighedOnceAnswersAsEachPieceWeighedAgain) {
+  std::mt19937 draw(11);
+  const auto number = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(draw); };
+  const CustomSlotType armourSlots[] = {CustomSlotType::HELMET, CustomSlotType::OFFHAND, CustomSlotType::BOOTS,
+                                        CustomSlotType::RING, CustomSlotType::NONE};
+  std::vector<std::shared_ptr<game::CustomEquipment>> pool;
+  for (int i = 0; i < 40; ++i) {
+    std::shared_ptr<game::CustomEquipment> piece;
+    switch (number(0, 4)) {
+      case 0: piece = Weapon(number(0, 6), number(6, 12), number(0, 1) == 1); break;
+      case 1: piece = Weapon(number(0, 6), number(6, 12), true, CustomSlotType::RANGED_WEAPON); break;
+      case 2: {
+        auto potion = std::make_shared<game::CustomPotion>();
+        potion->slotType = CustomSlotType::POTION;
+        potion->healAmount = number(0, 90);
+        piece = potion;
+        break;
+      }
+      case 3: piece = std::make_shared<game::CustomBag>(); break;
+      default: piece = Armor(armourSlots[number(0, 4)], number(0, 30)); break;
+    }
+    piece->strengthBonus = number(0, 3);
+    piece->dexterityBonus = number(0, 3);
+    piece->intelligenceBonus = number(0, 3);
+    piece->vitalityBonus = number(0, 2);
+    pool.push_back(piece);
+  }
+  int better = 0, notBetter = 0, twoHandsBesideAShield = 0;
+  for (int set = 0; set < 300; ++set) {
+    Worn worn;
+    for (int n = number(0, 8); n > 0; --n) worn.push_back(number(0, 9) == 0 ? nullptr : pool[number(0, 39)]);
+    for (const CharacterClass cls : {CharacterClass::WARDEN, CharacterClass::RANGER, CharacterClass::MAGE}) {
+      const game::AutoPlayWornGear weighed(worn, cls);
+      for (const auto& candidate : pool) {
+        const bool expected = game::AutoPlayBetterGear(*candidate, worn, cls);
+        ASSERT_EQ(weighed.Better(*candidate), expected) << "set " << set << ", slot "
+                                                        << static_cast<int>(candidate->slotType);
+        ++(expected ? better : notBetter);
+        const auto* weapon = dynamic_cast<const game::CustomWeapon*>(candidate.get());
+        if (weapon && weapon->twoHanded && weapon->slotType == CustomSlotType::MAIN_WEAPON &&
+            std::any_of(worn.begin(), worn.end(),
+                        [](const auto& p) { return p && p->slotType == CustomSlotType::OFFHAND; }))
+          ++twoHandsBesideAShield;
+      }
+    }
+  }
+  EXPECT_GT(better, 1000);
+  EXPECT_GT(notBetter, 1000);
+  EXPECT_GT(twoHandsBesideAShield, 100);
 }
 
 }  // namespace

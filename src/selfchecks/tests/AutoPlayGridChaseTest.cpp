@@ -1,8 +1,13 @@
 // Under a grid scheme, an armed hero played by itself turns on an enemy that goes for it before it
-// walks on to a chest or a bag: a hero that walks away is caught from behind at the far chest.
+// walks on to a chest or a bag: a hero that walks away is caught from behind at the far chest. A
+// hero who shoots shoots an enemy attacking it on its row or column from where it stands.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
@@ -22,6 +27,7 @@
 #include "session/GameManager.h"
 #include "session/HeadlessSession.h"
 #include "types/CustomScene.h"
+#include "types/CharacterClass.h"
 #include "ui/framework/ControlSettingsService.h"
 
 namespace {
@@ -31,17 +37,25 @@ using game::testing::kAutoPlayFrame;
 // A few steps: the reach within which the hero counts as chased.
 constexpr std::size_t kChasedWithin = 6;
 
-// The walk in steps from `from` beside the nearest enemy attacking the hero within a few steps.
-std::optional<std::size_t> StepsToChaser(game::DataModel& grid, const game::PlayerCharacter& hero,
-                                         const game::Cell* from) {
-  std::optional<std::size_t> nearest;
+// The living enemies attacking the hero, each with its cell.
+std::vector<std::pair<const game::EnemyCharacter*, const game::Cell*>> Chasers(const game::PlayerCharacter& hero) {
+  std::vector<std::pair<const game::EnemyCharacter*, const game::Cell*>> chasers;
   for (const auto& ref : game::CharacterManager::Instance().enemyCharacters) {
     const game::EnemyCharacter* enemy = ref.Get();
     const game::EnemyAIController* ai = enemy ? enemy->Controller() : nullptr;
     const game::Cell* at = enemy ? game::AutoPlayCellOf(*enemy) : nullptr;
-    if (!ai || !at || !enemy->isAlive || enemy->friendly ||
-        ai->getState() != game::EnemyAIController::State::ATTACKING || ai->targetCharacter.Get() != &hero)
-      continue;
+    if (ai && at && enemy->isAlive && !enemy->friendly &&
+        ai->getState() == game::EnemyAIController::State::ATTACKING && ai->targetCharacter.Get() == &hero)
+      chasers.emplace_back(enemy, at);
+  }
+  return chasers;
+}
+
+// The walk in steps from `from` beside the nearest enemy attacking the hero within a few steps.
+std::optional<std::size_t> StepsToChaser(game::DataModel& grid, const game::PlayerCharacter& hero,
+                                         const game::Cell* from) {
+  std::optional<std::size_t> nearest;
+  for (const auto& [enemy, at] : Chasers(hero)) {
     const std::size_t steps =
         game::AutoPlayFindWalk(grid, const_cast<game::Cell*>(from), at, false, 4096).size();
     if (steps == 0 || steps > kChasedWithin + 1) continue;
@@ -50,42 +64,115 @@ std::optional<std::size_t> StepsToChaser(game::DataModel& grid, const game::Play
   return nearest;
 }
 
-TEST(AutoPlayGridChase, AnArmedGridHeroStepsOnlyTowardsTheEnemyChasingIt) {
+// The cells from the hero to the nearest enemy attacking it on its row or column within five
+// cells, every cell between walkable and held by nothing but that enemy's own step; 0: none.
+int CellsToChaserOnTheLine(game::DataModel& grid, const game::PlayerCharacter& hero, const game::Cell* here) {
+  int nearest = 0;
+  for (const auto& [enemy, at] : Chasers(hero)) {
+    const int dx = at->dataX - here->dataX, dy = at->dataY - here->dataY;
+    const int cells = std::abs(dx) + std::abs(dy);
+    if ((dx != 0 && dy != 0) || cells == 0 || cells > 5 || (nearest && cells >= nearest)) continue;
+    const int sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
+    bool open = true;
+    for (int k = 1; k < cells && open; ++k) {
+      const game::Cell* c = grid.CellAt(here->dataX + sx * k, here->dataY + sy * k);
+      open = c && c->walkable && !game::DataModel::IsCellOccupiedByAnotherEntity(c, enemy);
+    }
+    if (open) nearest = cells;
+  }
+  return nearest;
+}
+
+// Seed 1's tutorial under the grid scheme, played by the driver for the class: after each of its
+// decisions `look` sees the frame, the hero's cell and facing before the press, and the grid.
+using Look = std::function<void(int frame, const game::PlayerCharacter& hero, const game::Cell* here,
+                                game::Orientation facing, game::DataModel& grid)>;
+game::AutoPlayTally PlayTheGridTutorial(game::CharacterClass characterClass, const Look& look) {
   game::testing::AutoPlayTestGame game(1);
   game::ControlSettingsService::Instance().CommitScheme(
       static_cast<int>(game::ControlScheme::BUTTONS_STRAFING_BOTTOM));
-  game::PlayerCharacter* hero = game.StartNewHero(game::CharacterClass::MAGE);
-  ASSERT_TRUE(hero && hero->Controller() && hero->Controller()->controls);
-  ASSERT_FALSE(hero->Controller()->controls->IsSchemeEight());
+  game::PlayerCharacter* hero = game.StartNewHero(characterClass);
+  EXPECT_TRUE(hero && hero->Controller() && hero->Controller()->controls);
+  if (!hero || !hero->Controller() || !hero->Controller()->controls) return {};
+  EXPECT_FALSE(hero->Controller()->controls->IsSchemeEight());
 
   game::AutoPlayDriver driver;
   driver.Begin();
-  int chasedSteps = 0, stepsAway = 0;
   for (int frame = 0; frame < 20000 && hero->isAlive; ++frame) {
     const game::Cell* here = game::AutoPlayCellOf(*hero);
     const game::Orientation facing = hero->orientation;
     driver.Tick();
-    game::DataModel* grid = game::DataModel::InstanceIfSet();
-    const game::PlayerEquipment* gear = hero->equipment.Get();
-    if (grid && here && gear && !gear->HasNoWeapon() &&
-        game::AutoTestVirtualActions::GetButton(game::PlayerControls::ACTION_MOVE_FORWARD))
-      if (const std::optional<std::size_t> before = StepsToChaser(*grid, *hero, here); before && *before > 1) {
-        ++chasedSteps;
-        const game::Cell* next = grid->GetNeighbourCell(here, facing);
-        const std::optional<std::size_t> after = next ? StepsToChaser(*grid, *hero, next) : std::nullopt;
-        if (!after || *after >= *before) {
-          ++stepsAway;
-          ADD_FAILURE() << "frame " << frame << ": a step from (" << here->dataX << ", " << here->dataY
-                        << ") walks away from a chaser, steps to beside it: " << *before - 1;
-        }
-      }
+    if (game::DataModel* grid = game::DataModel::InstanceIfSet(); grid && here) look(frame, *hero, here, facing, *grid);
     game.rt.Step(kAutoPlayFrame);
     if (!game::CharacterManager::IsInstanceSet() || game::CharacterManager::GetPlayerCharacter() != hero) break;
   }
   driver.End();
+  return driver.tally();
+}
+
+bool Pressed(const char* action) { return game::AutoTestVirtualActions::GetButton(action); }
+
+// Every forward step an armed hero takes while chased shortens its walk to the chaser; `chasedSteps`
+// and `stepsAway` count them.
+void CheckChasedStep(int frame, const game::PlayerCharacter& hero, const game::Cell* here, game::Orientation facing,
+                     game::DataModel& grid, int& chasedSteps, int& stepsAway) {
+  const game::PlayerEquipment* gear = hero.equipment.Get();
+  if (!gear || gear->HasNoWeapon() || !Pressed(game::PlayerControls::ACTION_MOVE_FORWARD)) return;
+  const std::optional<std::size_t> before = StepsToChaser(grid, hero, here);
+  if (!before || *before <= 1) return;
+  ++chasedSteps;
+  const game::Cell* next = grid.GetNeighbourCell(here, facing);
+  const std::optional<std::size_t> after = next ? StepsToChaser(grid, hero, next) : std::nullopt;
+  if (!after || *after >= *before) {
+    ++stepsAway;
+    ADD_FAILURE() << "frame " << frame << ": a step from (" << here->dataX << ", " << here->dataY
+                  << ") walks away from a chaser, steps to beside it: " << *before - 1;
+  }
+}
+
+// The heroes who fight the tutorial's enemies beside them (the Ranger finds its bow later).
+class AnArmedGridHero : public testing::TestWithParam<game::CharacterClass> {};
+
+TEST_P(AnArmedGridHero, StepsOnlyTowardsTheEnemyChasingIt) {
+  int chasedSteps = 0, stepsAway = 0;
+  const game::AutoPlayTally tally = PlayTheGridTutorial(GetParam(), [&](int frame, const game::PlayerCharacter& hero,
+                                                                        const game::Cell* here, game::Orientation facing,
+                                                                        game::DataModel& grid) {
+    CheckChasedStep(frame, hero, here, facing, grid, chasedSteps, stepsAway);
+  });
   EXPECT_GT(chasedSteps, 0) << "no enemy chased the armed hero";
   EXPECT_EQ(stepsAway, 0);
-  EXPECT_GT(driver.tally().kills, 0);
+  EXPECT_GT(tally.kills, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoPlayGridChase, AnArmedGridHero,
+                         testing::Values(game::CharacterClass::WARDEN, game::CharacterClass::RANGER),
+                         [](const testing::TestParamInfo<game::CharacterClass>& info) {
+                           return info.param == game::CharacterClass::WARDEN ? "Warden" : "Ranger";
+                         });
+
+// The Mage with its wand: while an enemy attacking it stands on its line within a shot's reach it
+// never steps forward, and it looses shots at enemies two cells away and more; any step it takes
+// while chased still shortens its walk to the chaser.
+TEST(AutoPlayGridChase, AGridHeroWhoShootsShootsTheChaserOnItsLineFromWhereItStands) {
+  int shotsFromAfar = 0, stepsOnTheLine = 0, chasedSteps = 0, stepsAway = 0;
+  const game::AutoPlayTally tally = PlayTheGridTutorial(
+      game::CharacterClass::MAGE, [&](int frame, const game::PlayerCharacter& hero, const game::Cell* here,
+                                      game::Orientation facing, game::DataModel& grid) {
+        const game::PlayerEquipment* gear = hero.equipment.Get();
+        if (!gear || !gear->GetRangedWeapon()) return;
+        CheckChasedStep(frame, hero, here, facing, grid, chasedSteps, stepsAway);
+        const int cells = CellsToChaserOnTheLine(grid, hero, here);
+        if (cells > 0 && Pressed(game::PlayerControls::ACTION_MOVE_FORWARD)) {
+          ++stepsOnTheLine;
+          ADD_FAILURE() << "frame " << frame << ": a step forward with a chaser " << cells << " cells away on the line";
+        }
+        if (cells > 1 && Pressed(game::PlayerControls::ACTION_ATTACK_INTERACT)) ++shotsFromAfar;
+      });
+  EXPECT_EQ(stepsOnTheLine, 0);
+  EXPECT_EQ(stepsAway, 0);
+  EXPECT_GT(shotsFromAfar, 0) << "no shot at a chaser two cells away or more";
+  EXPECT_GT(tally.kills, 0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,11 @@
 #include "ui/screens/inventory/UIShopList.h"
 #include "ui/screens/sheet/UISwitchMenu.h"
 #include "world/NpcAndShrineInteractables.h"
+#include "ui/framework/ControlSchemeButtonLayout.h"
+#include "ui/framework/ControlSchemeRuntime.h"
+#include "ui/framework/ControlSettingsService.h"
 #include "ui/framework/ScreenRects.h"
+#include "ui/framework/SettingPosition.h"
 #include "ui/framework/tests/ScreenLayoutFaults.h"
 
 namespace {
@@ -75,6 +81,16 @@ struct HudRects : session_test::BootedRuntime {
     engine::Display::Main().systemHeight = height;
     engine::Screen::Current().width = width;
     engine::Screen::Current().height = height;
+    rt.StepFrames(2, kDelta);
+  }
+  // The player's place of the attack button, `x` from the right edge, as the layout editor stores
+  // it for the scheme played (nothing for 0); the HUD lays it out at the frame's end.
+  void StoreAttackPlace(float x) {
+    if (x <= 0) return;
+    game::ControlSettingsService::Instance().CommitLayout(
+        game::ControlSchemeRuntime::GetActive(),
+        {game::SettingPosition(game::ControlSchemeButtonLayout::AttackInteractId, game::ControlSchemeButtonLayout::SideRight,
+                               x, 200)});
     rt.StepFrames(2, kDelta);
   }
   const engine::SceneObject* Find(const char* name) const {
@@ -178,6 +194,56 @@ TEST(HudRects, EveryPartOfTheHudStandsWhereAPlayerLooksForItAtEveryScreenSize) {
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(game::layout_test::LayoutFaults(*hud), "");
     EXPECT_FALSE(game.log.ContainsSubstring(engine::LogLevel::Error, "Layout: no"));
+  }
+}
+
+// A window resized during a floor: the HUD's controls stand where the layout puts them on a
+// floor started at the new size, inside the new screen (the canvas, its scale and the laid-out
+// controls follow the screen, not the size the floor started with).
+TEST(HudRects, AResizedWindowLaysTheControlsOutAsAFloorStartedAtTheNewSize) {
+  const char* controls[] = {"MeleeButton",      "DefenseButton",    "HealingButton",    "SkillSlot1Button",
+                            "SkillSlot2Button", "SkillSlot3Button", "SkillSlot4Button", "SkillSlot5Button",
+                            "RotateCameraZone", "TurningRightStrafingJoystick"};
+  const struct {
+    int fromW, fromH, toW, toH;
+    bool desktop;
+    // The attack button's place the player stored, from the right edge; none: the catalogue's.
+    float storedAttackX;
+  } cases[] = {{1920, 1080, 1280, 720, true, 0},  {1920, 1080, 2560, 1080, true, 0}, {1920, 1080, 1440, 1080, true, 0},
+               {1280, 720, 1920, 1080, true, 0},  {2400, 1080, 1600, 720, false, 0},
+               // Stored far from the right edge of a wide HUD: on the narrower one it is kept inside.
+               {2560, 1080, 1280, 720, true, 1400}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fromW) + "x" + std::to_string(c.fromH) + " to " + std::to_string(c.toW) + "x" +
+                 std::to_string(c.toH) + (c.desktop ? " desktop" : " phone"));
+    std::vector<Area> wanted;
+    {
+      HudRects fresh;
+      fresh.Resize(c.toW, c.toH);
+      ASSERT_TRUE(fresh.HeroOnTheFloor(game::CharacterClass::WARDEN, c.desktop));
+      fresh.StoreAttackPlace(c.storedAttackX);
+      for (const char* name : controls) {
+        Area a{};
+        ASSERT_TRUE(fresh.AreaOf(name, a)) << name;
+        wanted.push_back(a);
+      }
+    }
+    HudRects resized;
+    resized.Resize(c.fromW, c.fromH);
+    ASSERT_TRUE(resized.HeroOnTheFloor(game::CharacterClass::WARDEN, c.desktop));
+    resized.StoreAttackPlace(c.storedAttackX);
+    resized.Resize(c.toW, c.toH);
+    const float w = static_cast<float>(c.toW), h = static_cast<float>(c.toH);
+    for (std::size_t i = 0; i < std::size(controls); ++i) {
+      Area a{};
+      ASSERT_TRUE(resized.AreaOf(controls[i], a)) << controls[i];
+      const Area& want = wanted[i];
+      EXPECT_TRUE(std::abs(a.left - want.left) < 0.5f && std::abs(a.top - want.top) < 0.5f &&
+                  std::abs(a.right - want.right) < 0.5f && std::abs(a.bottom - want.bottom) < 0.5f)
+          << controls[i] << " at " << Str(a) << ", laid out at this size " << Str(want);
+      EXPECT_TRUE(a.left >= -0.5f && a.top >= -0.5f && a.right <= w + 0.5f && a.bottom <= h + 0.5f)
+          << controls[i] << " off the screen " << Str(a);
+    }
   }
 }
 

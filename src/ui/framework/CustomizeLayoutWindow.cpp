@@ -39,6 +39,13 @@ RectTransform& AddRectChild(RectTransform& parent, const std::string& name) {
   return object.AddComponent<RectTransform>();
 }
 
+// An offset on the canvas in the units of the mock HUD: undone by the HUD's scale to the window
+// and by the scales of the pages it stands on (the desktop edition draws them smaller).
+Vec2 FromCanvasUnits(const RectTransform& hud, Vec2 offset) {
+  const Vec2 scale = engine::ui::RectTransformUtility::ScaleInCanvas(hud);
+  return {scale.x != 0 ? offset.x / scale.x : offset.x, scale.y != 0 ? offset.y / scale.y : offset.y};
+}
+
 // Anchored at the parent's bottom-left corner with the pivot at the centre: the anchored position
 // is a point of HUD space.
 void PlaceAtHudPoint(RectTransform& rect, Vec2 center, Vec2 size) {
@@ -420,10 +427,7 @@ Vec2 CustomizeLayoutWindow::PointerToHud(const engine::Camera* camera, Vec2 scre
   if (!hud) return {};
   Vec2 local;
   engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*hud, screenPoint, camera, local);
-  const engine::Vec3 scale = hud->transform().localScale();
-  if (scale.x != 0) local.x /= scale.x;
-  if (scale.y != 0) local.y /= scale.y;
-  return local + logical * 0.5f;
+  return FromCanvasUnits(*hud, local) + logical * 0.5f;
 }
 
 void CustomizeLayoutWindow::OnItemBeginDrag(CustomizeLayoutItem& view, const engine::ui::PointerEventData& eventData) {
@@ -576,13 +580,10 @@ engine::ui::Selectable* CustomizeLayoutWindow::FindNeighbourOf(engine::ui::Selec
     if (!button || !hud) return;
     const auto* rect = button->GetComponent<RectTransform>();
     if (!rect) return;
-    Vec2 local =
+    const Vec2 local =
         engine::ui::RectTransformUtility::CanvasPoint(*rect) - engine::ui::RectTransformUtility::CanvasPoint(*hud);
-    const engine::Vec3 scale = hud->transform().localScale();
-    if (scale.x != 0) local.x /= scale.x;
-    if (scale.y != 0) local.y /= scale.y;
     candidates.push_back(button);
-    centers.push_back(local + logical * 0.5f);
+    centers.push_back(FromCanvasUnits(*hud, local) + logical * 0.5f);
     enabled.push_back(button->sceneObject().activeInHierarchy() && button->enabled() && button->IsInteractable());
   };
   addButton(resetButton.Get());

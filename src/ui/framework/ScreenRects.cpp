@@ -188,13 +188,24 @@ void Row(engine::SceneObject& parent, const std::vector<std::string>& paths, Box
   }
 }
 
+namespace {
+constexpr float kDialogMargin = 32.0f, kDialogClose = 80.0f, kDialogButtonH = 96.0f, kDialogGap = 16.0f;
+}  // namespace
+
+Box DialogTextRoom(Box box) {
+  const float top = kDialogMargin + kDialogClose * 0.5f;
+  return {kDialogMargin, top, box.w - 2 * kDialogMargin - kDialogClose,
+          box.h - kDialogMargin - kDialogButtonH - kDialogGap - top};
+}
+
 void Dialog(engine::SceneObject& dialog, Box box, std::initializer_list<const char*> texts,
             std::initializer_list<const char*> buttons) {
-  constexpr float kMargin = 32.0f, kClose = 80.0f, kButtonH = 96.0f, kGap = 16.0f;
+  constexpr float kMargin = kDialogMargin, kClose = kDialogClose, kButtonH = kDialogButtonH, kGap = kDialogGap;
   Place(dialog, box);
   if (FindPath(dialog, "CloseButton")) PlaceAll(dialog, {{"CloseButton", {box.w - kClose - 12, 12, kClose, kClose}}});
   // The texts share the room between the close button's row and the buttons.
-  const float top = kMargin + kClose * 0.5f, bottom = box.h - kMargin - kButtonH - kGap;
+  const Box room = DialogTextRoom(box);
+  const float top = room.y, bottom = room.y + room.h;
   const float count = static_cast<float>(texts.size());
   const float h = texts.size() ? std::min(120.0f, (bottom - top - kGap * (count - 1)) / count) : 0;
   float y = top;

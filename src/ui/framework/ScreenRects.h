@@ -83,4 +83,8 @@ void Row(engine::SceneObject& parent, const std::vector<std::string>& paths, Box
 void Dialog(engine::SceneObject& dialog, Box box, std::initializer_list<const char*> texts,
             std::initializer_list<const char*> buttons);
 
+// The room `Dialog` shares among a dialog's texts at `box`, in the dialog's own units: under the
+// close button's row, above the buttons.
+Box DialogTextRoom(Box box);
+
 }  // namespace game::layout

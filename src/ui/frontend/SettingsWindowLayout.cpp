@@ -291,6 +291,8 @@ engine::SceneObject& ControlsPage(engine::SceneObject& holder) {
   }
   engine::SceneObject& sensitivity = Child(page, "CameraSensitivity");
   engine::ui::Slider& sensitivitySlider = sensitivity.AddComponent<UINavigationSlider>();
+  // The setting is a whole number: one push of the stick is one setting.
+  sensitivitySlider.wholeNumbers = true;
   sensitivity.AddComponent<CameraSensitivitySlider>();
   // The setting's name and value in the chosen language, following the slider.
   engine::SceneObject& value = Child(sensitivity, "Value", false);

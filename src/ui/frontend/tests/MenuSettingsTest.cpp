@@ -171,54 +171,62 @@ TEST(MenuSettings, TheLayoutEditorMovesAControlAndStoresItWhenClosed) {
   EXPECT_TRUE(found);
 }
 
-// A finger on a control of the layout editor takes it where the editor draws it, and the control
-// follows the finger to where it is let go: the mock HUD is scaled to the window, and the finger
-// meets the control on the scaled HUD, not where it would lie unscaled.
+// A finger (or the mouse) on a control of the layout editor takes it where the editor draws it,
+// and the control follows it to where it is let go: the mock HUD is scaled to the window, and the
+// pointer meets the control on the scaled HUD, not where it would lie unscaled. On the desktop
+// edition the pages stand smaller and the HUD has the desktop's shape, on a window narrower than
+// the device's panel.
 TEST(MenuSettings, AFingerDragsAControlOfTheLayoutEditorWhereItIsDrawn) {
-  MenuSettings m;
-  ASSERT_TRUE(m.Press("SettingsButton"));
-  ASSERT_TRUE(m.Press("ControlsButton"));
-  ASSERT_TRUE(m.Press("CustomizeLayoutButton"));
-  ASSERT_EQ(m.Page(), "CustomizeLayout");
-  auto* editor = m.flow.customizeLayoutWindow->GetComponent<CustomizeLayoutWindow>();
-  ASSERT_TRUE(editor && editor->hudSpace);
-  m.Frames(2);
-  EXPECT_NE(editor->hudSpace->transform().localScale().x, 1.0f) << "the mock HUD is drawn at the window's width";
-  const CustomizeLayoutWindow::Entry* entry = editor->Find("AttackInteractPosition");
-  ASSERT_TRUE(entry && entry->view);
-  const auto* drawn = entry->view->GetComponent<engine::ui::RectTransform>();
-  ASSERT_TRUE(drawn);
-  const auto middle = [drawn] {
-    return engine::ui::RectTransformUtility::ScreenPointOf(*drawn, engine::ui::RectTransformUtility::CanvasPoint(*drawn));
-  };
-  const engine::Vec2 from = middle();
-  const engine::Vec2 to = from + engine::Vec2{-600, 230};
-  // The mock HUD lies on the screen, as wide as the window and as tall as the HUD's shape makes it.
-  const engine::Screen& screen = engine::Screen::Current();
-  for (const engine::Vec2 p : {from, to}) {
-    EXPECT_TRUE(p.x > 0 && p.x < static_cast<float>(screen.width) && p.y > 0 && p.y < static_cast<float>(screen.height))
-        << "the control is drawn off the screen at " << p.x << ", " << p.y;
-  }
-  const engine::Vec2 wasCenter = entry->center;
-  engine::ui::PointerInput& finger = engine::ui::PointerInput::Current();
-  finger.Down(0, from);
-  m.Frames(1);
-  for (const float part : {0.25f, 0.6f, 1.0f}) {
-    finger.Move(0, from + (to - from) * part);
+  for (const bool desktop : {false, true}) {
+    SCOPED_TRACE(desktop ? "desktop edition" : "phone");
+    MenuSettings m;
+    GameData::Instance().pcTest = desktop;
+    ASSERT_TRUE(m.Press("SettingsButton"));
+    ASSERT_TRUE(m.Press("ControlsButton"));
+    ASSERT_TRUE(m.Press("CustomizeLayoutButton"));
+    ASSERT_EQ(m.Page(), "CustomizeLayout");
+    auto* editor = m.flow.customizeLayoutWindow->GetComponent<CustomizeLayoutWindow>();
+    ASSERT_TRUE(editor && editor->hudSpace);
+    m.Frames(2);
+    EXPECT_NE(editor->hudSpace->transform().localScale().x, 1.0f) << "the mock HUD is drawn at the window's width";
+    const CustomizeLayoutWindow::Entry* entry = editor->Find("AttackInteractPosition");
+    ASSERT_TRUE(entry && entry->view);
+    const auto* drawn = entry->view->GetComponent<engine::ui::RectTransform>();
+    ASSERT_TRUE(drawn);
+    const auto middle = [drawn] {
+      using engine::ui::RectTransformUtility;
+      return RectTransformUtility::ScreenPointOf(*drawn, RectTransformUtility::CanvasPoint(*drawn));
+    };
+    const engine::Vec2 from = middle();
+    const engine::Vec2 to = from + engine::Vec2{-600, 230};
+    // The mock HUD lies on the screen, as wide as the window and as tall as the HUD's shape makes it.
+    const engine::Screen& screen = engine::Screen::Current();
+    for (const engine::Vec2 p : {from, to}) {
+      EXPECT_TRUE(p.x > 0 && p.x < static_cast<float>(screen.width) && p.y > 0 &&
+                  p.y < static_cast<float>(screen.height))
+          << "the control is drawn off the screen at " << p.x << ", " << p.y;
+    }
+    const engine::Vec2 wasCenter = entry->center;
+    engine::ui::PointerInput& finger = engine::ui::PointerInput::Current();
+    finger.Down(0, from);
     m.Frames(1);
+    for (const float part : {0.25f, 0.6f, 1.0f}) {
+      finger.Move(0, from + (to - from) * part);
+      m.Frames(1);
+    }
+    finger.Up(0, to);
+    m.Frames(1);
+    engine::Vec2 center;
+    int side = -1;
+    bool valid = false;
+    ASSERT_TRUE(editor->TryGetItem("AttackInteractPosition", center, side, valid));
+    EXPECT_TRUE(valid);
+    EXPECT_GT((center - wasCenter).Magnitude(), 50.0f) << "the finger did not take the control";
+    const engine::Vec2 now = middle();
+    EXPECT_NEAR(now.x, to.x, 1.0f);
+    EXPECT_NEAR(now.y, to.y, 1.0f);
+    EXPECT_FALSE(editor->IsEditing()) << "letting go ends the move";
   }
-  finger.Up(0, to);
-  m.Frames(1);
-  engine::Vec2 center;
-  int side = -1;
-  bool valid = false;
-  ASSERT_TRUE(editor->TryGetItem("AttackInteractPosition", center, side, valid));
-  EXPECT_TRUE(valid);
-  EXPECT_GT((center - wasCenter).Magnitude(), 50.0f) << "the finger did not take the control";
-  const engine::Vec2 now = middle();
-  EXPECT_NEAR(now.x, to.x, 1.0f);
-  EXPECT_NEAR(now.y, to.y, 1.0f);
-  EXPECT_FALSE(editor->IsEditing()) << "letting go ends the move";
 }
 
 // The controls page names the camera sensitivity and shows its value in the chosen language,

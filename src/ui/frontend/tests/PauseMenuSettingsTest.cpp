@@ -15,6 +15,8 @@
 #include "engine/render/Display.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "platform/services/DeviceFacts.h"
 #include "platform/camerashake/CameraShaker.h"
 #include "player/PlayerControls.h"
@@ -28,6 +30,7 @@
 #include "types/CustomScene.h"
 #include "types/GamePrefKey.h"
 #include "ui/framework/ControlSettingsService.h"
+#include "ui/framework/UINavigationSelectable.h"
 #include "ui/frontend/CameraAutoRotateToggle.h"
 #include "ui/frontend/CameraSensitivitySlider.h"
 #include "ui/frontend/SettingsWindowFlow.h"
@@ -324,6 +327,37 @@ TEST(PauseMenuSettings, EverySettingReachesWhatItGovernsInTheRunningGame) {
     f.Frames(10);
     ASSERT_TRUE(PausedFloor::Playing() && GuiManager::IsInstanceSet()) << "play did not go on on the floor";
     c.check(f);
+  }
+}
+
+// Submit on the camera sensitivity hands it the stick; each push then moves the setting by one,
+// stored at once and named by the page's label, and the ends of its range hold.
+TEST(PauseMenuSettings, EachPushOfTheStickMovesTheCameraSensitivityOneSetting) {
+  PausedFloor f;
+  ControlSettingsService::Instance().CommitSensitivity(13);
+  ASSERT_TRUE(f.OnTheFloor());
+  f.Pause();
+  ASSERT_TRUE(f.Press("ControlsButton"));
+  ASSERT_EQ(f.Page(), "ControlsSettings");
+  f.Frames(2);
+  ASSERT_TRUE(f.PressOnPage("CameraSensitivity"));
+  const auto* selection = PausedFloor::OnPageComponent<UINavigationSelectable>("CameraSensitivity");
+  ASSERT_TRUE(selection);
+  ASSERT_TRUE(selection->IsEditingColor()) << "submit did not hand the slider the stick";
+  const engine::ui::Text* label = PausedFloor::OnPageComponent<engine::ui::Text>("CameraSensitivity/Value");
+  ASSERT_TRUE(label);
+  struct Push {
+    float axis;
+    int setting;
+  };
+  const Push pushes[] = {{1, 14}, {1, 15}, {1, 15}, {-1, 14}, {-1, 13}, {-1, 12}};
+  for (const Push& push : pushes) {
+    f.Push(PlayerControls::ACTION_MOVE_HORIZONTAL, push.axis);
+    const engine::ui::Slider* slider = PausedFloor::OnPageComponent<engine::ui::Slider>("CameraSensitivity");
+    ASSERT_TRUE(slider);
+    EXPECT_FLOAT_EQ(slider->value(), static_cast<float>(push.setting));
+    EXPECT_EQ(ControlSettingsService::Instance().GetSensitivity(), push.setting);
+    EXPECT_EQ(label->text, "Camera sensitivity: " + std::to_string(push.setting));
   }
 }
 

@@ -26,6 +26,7 @@
 #include "ui/framework/ControlSchemeRuntime.h"
 #include "ui/framework/LayoutHelpers.h"
 #include "ui/framework/ScreenRects.h"
+#include "ui/screens/GuiManager.h"
 #include "ui/screens/hud/UIButtonAction.h"
 #include "world/CameraBehaviours.h"
 
@@ -107,8 +108,11 @@ GridJoystick& AddZone(engine::SceneObject& zones, const StickLook& look, Vec2 ha
   // as a white box); the stick's background and handle still come under the finger.
   if (engine::SceneObject* idle = layout::FindPath(stick.sceneObject(), GridJoystick::DisabledJoystickName))
     if (auto* image = idle->GetComponent<engine::ui::Image>()) image->color = {1, 1, 1, 0};
+  // Anchored over the right half, so that it keeps that half on a HUD of any size.
   RectTransform& rect = *stick.GetComponent<RectTransform>();
-  rect.SetAnchoredPosition({half.x / 2, 0});
+  rect.anchorMin = {0.5f, 0.0f};
+  rect.anchorMax = {1.0f, 1.0f};
+  rect.offsetMin = rect.offsetMax = {0, 0};
   stick.sceneObject().SetActive(false);
   return stick;
 }
@@ -119,7 +123,9 @@ GridJoystick& AddZone(engine::SceneObject& zones, const StickLook& look, Vec2 ha
 void AddCameraDragZone(InputManager& input, engine::SceneObject& zones, Vec2 half) {
   engine::SceneObject& zone = Child(zones, "RotateCameraZone");
   RectTransform& rect = Rect(zone, {half.x, half.y * kCameraDragShare});
-  rect.SetAnchoredPosition({-half.x / 2, half.y * (1.0f - kCameraDragShare / 2)});
+  rect.anchorMin = {0.0f, 1.0f - kCameraDragShare};
+  rect.anchorMax = {0.5f, 1.0f};
+  rect.offsetMin = rect.offsetMax = {0, 0};
   TouchImage(zone, "JoystickTouchArea", true);
   zone.AddComponent<RotateCameraScript>();
   input.rotateCameraZone = &zone;
@@ -388,21 +394,48 @@ void AddSet(InputManager& input, engine::SceneObject& root, const SchemeSet& set
   for (ControlSchemeButtonLayout* group : groups) input.buttonLayouts.emplace_back(group);
 }
 
+Vec2 ScreenSize() {
+  const engine::Screen& drawn = engine::Screen::Current();
+  return {static_cast<float>(drawn.width), static_cast<float>(drawn.height)};
+}
+
+Vec2 SizeOfRect(engine::SceneObject& object) {
+  const RectTransform* rect = object.GetComponent<RectTransform>();
+  return rect ? rect->size() : Vec2{};
+}
+
 }  // namespace
+
+void HudCanvasFit::Fit(Vec2 screen) {
+  if (!catalog || screen.x <= 0 || screen.y <= 0) return;
+  fitted_ = screen;
+  const Vec2 logical = catalog->hud.LogicalSize(CustomPlatformUtils::IsPCVersion(), screen);
+  RectTransform& canvasRect = Rect(sceneObject(), logical);
+  canvasRect.anchorMin = canvasRect.anchorMax = {0.5f, 0.5f};
+  canvasRect.SetAnchoredPosition({0, 0});
+  if (auto* canvas = GetComponent<engine::ui::Canvas>(); canvas && logical.x > 0) canvas->scaleFactor = screen.x / logical.x;
+  // The interface owner's scaler follows the screen's shape (its match by aspect on the desktop).
+  if (GuiManager::IsInstanceSet()) GuiManager::Instance().RefreshHUDCanvasScale();
+  InputManager* manager = input.Get();
+  if (manager && manager->hasAppliedButtonLayout) manager->RefreshButtonLayout();
+}
+
+void HudCanvasFit::Update() {
+  const Vec2 screen = ScreenSize();
+  if (screen.x != fitted_.x || screen.y != fitted_.y) Fit(screen);
+}
 
 engine::SceneObject& AddHudControlSets(InputManager& input, engine::SceneObject& hudCanvas, ButtonController& buttons,
                                        const ControlLayoutCatalog& catalog) {
   // The canvas spans the HUD size the catalogue's profile gives the drawn screen, so that a stored
   // place measured from an edge lands where the editor showed it, and is scaled to cover the
   // screen (the groups stand at its corners from the centre, so the size is the screen's now).
-  const engine::Screen& drawn = engine::Screen::Current();
-  const Vec2 screen{static_cast<float>(drawn.width), static_cast<float>(drawn.height)};
-  const Vec2 logical = catalog.hud.LogicalSize(CustomPlatformUtils::IsPCVersion(), screen);
-  RectTransform& canvasRect = Rect(hudCanvas, logical);
-  canvasRect.anchorMin = canvasRect.anchorMax = {0.5f, 0.5f};
-  canvasRect.SetAnchoredPosition({0, 0});
-  if (auto* canvas = hudCanvas.GetComponent<engine::ui::Canvas>(); canvas && logical.x > 0)
-    canvas->scaleFactor = screen.x / logical.x;
+  HudCanvasFit* fit = hudCanvas.GetComponent<HudCanvasFit>();
+  if (!fit) fit = &hudCanvas.AddComponent<HudCanvasFit>();
+  fit->input = &input;
+  fit->catalog = &catalog;
+  fit->Fit(ScreenSize());
+  const Vec2 logical = SizeOfRect(hudCanvas);
   input.layoutCatalog = &catalog;
   engine::SceneObject& root = Child(hudCanvas, "HudControls");
   Stretched(root);

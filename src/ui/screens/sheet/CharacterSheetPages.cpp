@@ -21,7 +21,9 @@
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/monetization/RewardedAdDialogs.h"
 #include "online/monetization/UIInaAppPurchasePanel.h"
+#include "stats/RPGConst.h"
 #include "types/GamePrefKey.h"
+#include "ui/framework/CardGrid.h"
 #include "ui/framework/ScreenRects.h"
 #include "ui/framework/TextWidgets.h"
 #include "ui/framework/UINavigationWidgets.h"
@@ -60,6 +62,20 @@ engine::SceneObject& Inactive(engine::SceneObject& parent, const char* name) {
 }
 
 // The dialog that tells the gems are short and leads to the gem shop.
+// A button's label in the player's language, over the whole button but a margin.
+engine::ui::Text& ButtonLabel(engine::SceneObject& button, const char* phrase) {
+  engine::SceneObject& label = Child(button, "Text");
+  engine::ui::Text& text = label.AddComponent<engine::ui::Text>();
+  text.alignment = engine::ui::TextAnchor::MiddleCenter;
+  label.AddComponent<TomeLocalizedText>().PhraseName(phrase);
+  engine::ui::RectTransform& rect = layout::RectOf(label);
+  rect.anchorMin = {0, 0};
+  rect.anchorMax = {1, 1};
+  rect.offsetMin = {10, 5};
+  rect.offsetMax = {-10, -5};
+  return text;
+}
+
 UINotEnoughGemsDialog& AddNotEnoughGemsDialog(engine::SceneObject& page) {
   return game::AddNotEnoughGemsDialog(page, "NotEnoughGemsDialog");
 }
@@ -84,9 +100,12 @@ void LeadToGoldOrAd(UIBuyDescriptionDialog& price, engine::SceneObject& goldOrAd
   layout::Dialog(price.sceneObject(), kDialogBox, {"Price"}, {"BuyButton", "GoldOrAdButton"});
 }
 
-// The texts and the cancel button of an ad connection, laid out at `box` (with `more` texts of
-// the caller's).
-void AddConnectionTexts(AdConnectionDialogBase& connection, layout::Box box, std::initializer_list<const char*> more = {}) {
+// The texts and the buttons of an ad connection, laid out at `box`. Its views take turns: the
+// connection's text with its dots over Cancel and the privacy choices while the ad is fetched; the failure's
+// reason or the success object alone, each over the whole room of the texts. The skill reset's
+// connection offers no privacy choices.
+enum class Consent { Offered, None };
+void AddConnectionTexts(AdConnectionDialogBase& connection, layout::Box box, Consent offered = Consent::Offered) {
   engine::SceneObject& object = connection.sceneObject();
   connection.connectionText = &ChildWith<engine::ui::Text>(object, "ConnectionText");
   connection.dotsText = &ChildWith<engine::ui::Text>(object, "DotsText");
@@ -94,14 +113,22 @@ void AddConnectionTexts(AdConnectionDialogBase& connection, layout::Box box, std
   connection.successText = &Inactive(object, "SuccessText");
   engine::SceneObject& cancel = Inactive(object, "CancelButton");
   UINavigationButton& button = cancel.AddComponent<UINavigationButton>();
+  ButtonLabel(cancel, "general__cancel");
   connection.cancelButton = &button;
   Bind<AdConnectionDialogBase>(button, connection, &AdConnectionDialogBase::HideAdConnectionDialog);
-  if (more.size() == 0) {
-    layout::Dialog(object, box, {"ConnectionText", "DotsText", "FailureText", "SuccessText"}, {"CancelButton"});
+  if (offered == Consent::Offered) {
+    // Beside Cancel when no video comes and the privacy choices may be why: they open from here.
+    engine::SceneObject& consent = Inactive(object, "ConsentButton");
+    UINavigationButton& consentButton = consent.AddComponent<UINavigationButton>();
+    ButtonLabel(consent, "main__general__ad_connection_dialog__consent_button");
+    connection.consentButton = &consentButton;
+    Bind<AdConnectionDialogBase>(consentButton, connection, &AdConnectionDialogBase::ShowConsentOptionsMenu);
+    layout::Dialog(object, box, {"ConnectionText", "DotsText"}, {"CancelButton", "ConsentButton"});
   } else {
-    layout::Dialog(object, box, {"ConnectionText", "DotsText", "FailureText", "SuccessText", *more.begin()},
-                   {"CancelButton"});
+    layout::Dialog(object, box, {"ConnectionText", "DotsText"}, {"CancelButton"});
   }
+  const layout::Box texts = layout::DialogTextRoom(box);
+  layout::PlaceAll(object, {{"FailureText", texts}, {"SuccessText", texts}});
 }
 
 void AddRowTemplate(UIShopList& list, engine::SceneObject& page) {
@@ -195,7 +222,9 @@ void AddOffer(UIShopList& list, engine::SceneObject& page, layout::Box at, const
   engine::SceneObject& text = Child(dialogObject, "Description");
   text.AddComponent<engine::ui::Text>();
   text.AddComponent<TomeLocalizedText>().PhraseName(description);
-  Bind<UIShopList>(ChildWith<UINavigationButton>(dialogObject, "GemStoreButton"), list, &UIShopList::ShowInAppTab);
+  UINavigationButton& toStore = ChildWith<UINavigationButton>(dialogObject, "GemStoreButton");
+  ButtonLabel(toStore.sceneObject(), "main__tabs__shop__offer_dialog__gem_store_button");
+  Bind<UIShopList>(toStore, list, &UIShopList::ShowInAppTab);
   Bind<UIShopList>(ChildWith<UINavigationButton>(dialogObject, "CloseButton"), list, hide);
   layout::Place(buttonObject, at);
   layout::Place(textRef->sceneObject(), {10, 5, at.w - 20, at.h - 10});
@@ -498,7 +527,7 @@ void AddSkillResetDialogs(UISkillsPanel& panel, engine::SceneObject& page) {
   UIAdConnectionSkills& connection = Inactive(page, "ResetSkillsAdConnectionDialog").AddComponent<UIAdConnectionSkills>();
   connection.parent = &panel;
   connection.dialog = &gold;
-  AddConnectionTexts(connection, kDialogBox);
+  AddConnectionTexts(connection, kDialogBox, Consent::None);
   UINavigationButton& watch = ChildWith<UINavigationButton>(object, "WatchAdButton");
   gold.watchAddButton = &watch;
   watch.onClick.Add([connectionRef = engine::Ref<UIAdConnectionSkills>(&connection)] {
@@ -578,6 +607,9 @@ UISkillsPanel& AddSkillsPanel(engine::SceneObject& page) {
 
 namespace {
 
+constexpr engine::Color kRibbonColor{0.85f, 0.65f, 0.1f, 1};
+constexpr engine::Color kBonusRibbonColor{0.8f, 0.15f, 0.15f, 1};
+
 // The phrase keys of a card: its title, the selected product's description and buy label, the
 // text after a purchase and the ribbon; a key left empty is one the kind does not ask for.
 struct ProductTexts {
@@ -606,9 +638,32 @@ Slot& AddProductCard(UIInaAppPurchasePanel& panel, engine::SceneObject& list, co
   slot.productTitle = &ChildWith<engine::ui::Text>(card, "Title");
   slot.price = &ChildWith<engine::ui::Text>(card, "Price");
   slot.selectionBorder = &Inactive(card, "SelectionBorder");
+  // The ribbon across the card's top: the value or the time left, as the kind words it.
+  if (*texts.rybbon) {
+    engine::SceneObject& ribbon = Child(card, "Ribbon");
+    ribbon.AddComponent<engine::ui::Image>().color = kRibbonColor;
+    slot.rybbon = &ribbon;
+    slot.rybbonText = &ChildWith<engine::ui::Text>(ribbon, "Text");
+    slot.rybbonText->alignment = engine::ui::TextAnchor::MiddleCenter;
+  }
   UISelectableProductSlot& button = card.AddComponent<UISelectableProductSlot>();
   button.productSlot = &slot;
   return slot;
+}
+
+// A package that takes the next purchase's bonus: while it runs, the bonus ribbon with the time
+// left stands in for the value ribbon and a line strikes the old gem count through.
+void AddBonusRibbon(CustomProduct& slot) {
+  engine::SceneObject& card = slot.sceneObject();
+  slot.allowNextPurchaseBonus = true;
+  engine::SceneObject& ribbon = Inactive(card, "BonusRibbon");
+  ribbon.AddComponent<engine::ui::Image>().color = kBonusRibbonColor;
+  slot.nextPurchaseBonusRybbon = &ribbon;
+  slot.nextPurchaseRybbonText = &ChildWith<engine::ui::Text>(ribbon, "Text");
+  slot.nextPurchaseRybbonText->alignment = engine::ui::TextAnchor::MiddleCenter;
+  engine::SceneObject& strike = Inactive(card, "StrikeThrough");
+  strike.AddComponent<engine::ui::Image>().color = kBonusRibbonColor;
+  slot.strikeThrough = &strike;
 }
 
 }  // namespace
@@ -640,6 +695,11 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
       {"inapp__product12__title", "inapp__product12__description", "inapp__product12__button", "",
        "inapp__product__rybbon__time_left"});
   bonusOffer.priceTextKey = "inapp__product12__price";
+  // Both offers' cards go when their time is up while the tab is open; the tab's opening shows
+  // them again while they run.
+  starter.disableWhenCanBuyFalse = bonusOffer.disableWhenCanBuyFalse = true;
+  // While it runs the bonus card stands first, beside the packages it adds to.
+  bonusOffer.keepPriorityOrder = true;
   panel.nextPurchaseBonusProduct = &bonusOffer;
   // Every gem package reads the same phrases with its own counts.
   constexpr ProductTexts kPackageTexts{"inapp__product01__title", "inapp__product01__description",
@@ -647,7 +707,7 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
                                        "inapp__product01__rybbon"};
   for (const Package& p : kPackages) {
     CustomProduct& slot = AddProductCard<CustomProduct>(panel, list, p.card, p.product, p.gems, p.usd, kPackageTexts);
-    slot.allowNextPurchaseBonus = p.gems >= 1200;
+    if (p.gems >= 1200) AddBonusRibbon(slot);
   }
   CustomPermanentProduct& noAds = AddProductCard<CustomPermanentProduct>(
       panel, list, "NoAds", InAppPurchaseManager::kNoAdsProduct, 0, 3.99f,
@@ -661,7 +721,8 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
   // Its success text is the ad dialog's own reward phrase.
   panel.watchAdProduct = &AddProductCard<CustomWatchAdProduct>(
       panel, list, "WatchAd", "", 10, 0,
-      {"inapp__product02__title", "inapp__product02__description", "inapp__product02__button", "", ""});
+      {"inapp__product02__title", "inapp__product02__description", "inapp__product02__button", "",
+       "inapp__product02__rybbon"});
   panel.buyForGemProduct = &AddProductCard<CustomBuyForGemProduct>(
       panel, list, "GoldForGems", "", 50, 0,
       {"inapp__product05__title", "inapp__product05__description", "inapp__product05__button",
@@ -683,31 +744,61 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
   engine::SceneObject& restoreArea = Child(page, "Restore");
   IOSRestorePurchases& restore = restoreArea.AddComponent<IOSRestorePurchases>();
   UINavigationButton& restoreButton = ChildWith<UINavigationButton>(restoreArea, "RestoreButton");
+  ButtonLabel(restoreButton.sceneObject(), "inapp__restore_purchases_button");
   restore.restoreButton = &restoreButton.sceneObject();
   restore.loadingCircle = &Inactive(restoreArea, "LoadingCircle");
   Bind<IOSRestorePurchases>(restoreButton, restore, &IOSRestorePurchases::Restore);
 
   // The next-purchase bonus offer, shown when the tab opens while it may be offered.
+  // Its button leads to the packages that take the bonus (first in the list while it runs).
   engine::SceneObject& bonus = Inactive(page, "NextPurchaseBonusDialog");
   panel.nextPurchaseBonusDialog = &bonus;
-  UINavigationButton& bonusClose = ChildWith<UINavigationButton>(bonus, "CloseButton");
-  bonusClose.onClick.Add([dialog = engine::Ref<engine::SceneObject>(&bonus)] {
-    if (engine::SceneObject* d = dialog.Get()) d->SetActive(false);
+  engine::SceneObject& bonusTitle = Child(bonus, "Title");
+  bonusTitle.AddComponent<engine::ui::Text>().alignment = engine::ui::TextAnchor::MiddleCenter;
+  bonusTitle.AddComponent<TomeLocalizedText>().PhraseName("inapp__next_purchase_bonus_dialog__title");
+  engine::SceneObject& bonusText = Child(bonus, "Description");
+  bonusText.AddComponent<engine::ui::Text>();
+  TomeLocalizedTextArgs& bonusArgs = bonusText.AddComponent<TomeLocalizedTextArgs>();
+  bonusArgs.PhraseName("inapp__next_purchase_bonus_dialog__description");
+  bonusArgs.SetArg(RPGConst::NEXT_PURCHASE_BONUS_GEM_PERCENTAGE, 0);
+  const engine::Ref<engine::SceneObject> bonusRef(&bonus);
+  UINavigationButton& toPackages = ChildWith<UINavigationButton>(bonus, "GemPackagesButton");
+  ButtonLabel(toPackages.sceneObject(), "inapp__next_purchase_bonus_dialog__button");
+  toPackages.onClick.Add([bonusRef, offerRef = engine::Ref<NextPurchaseBonusProduct>(&bonusOffer)] {
+    if (engine::SceneObject* d = bonusRef.Get()) d->SetActive(false);
+    if (NextPurchaseBonusProduct* o = offerRef.Get()) o->SetScrollToTheEnd();
   });
+  UINavigationButton& bonusClose = ChildWith<UINavigationButton>(bonus, "CloseButton");
+  bonusClose.onClick.Add([bonusRef] {
+    if (engine::SceneObject* d = bonusRef.Get()) d->SetActive(false);
+  });
+  layout::Dialog(bonus, {240, 84, 800, 600}, {"Title", "Description"}, {"GemPackagesButton"});
 
   // The watch-ad slot's offer and its connection dialog; the panel is their parent.
   UIRewardedAdDialog& offer = Inactive(page, "GemStoreOfferDialog").AddComponent<UIRewardedAdDialog>();
   offer.rewardedAdText = &ChildWith<engine::ui::Text>(offer.sceneObject(), "RewardedAdText");
+  TomeLocalizedTextArgs& rewardArgs = offer.rewardedAdText->sceneObject().AddComponent<TomeLocalizedTextArgs>();
+  rewardArgs.PhraseName("inapp__watch_ad_dialog__text");
+  rewardArgs.SetArg(panel.watchAdProduct->gemCount, 0);
+  panel.rewardSuccessTextArgs = &rewardArgs;
   UINavigationButton& watch = ChildWith<UINavigationButton>(offer.sceneObject(), "WatchAdButton");
+  ButtonLabel(watch.sceneObject(), "inapp__watch_ad_dialog__button");
   offer.watchAddButton = &watch;
   Bind<UIRewardedAdDialog>(watch, offer, &UIRewardedAdDialog::ReloadWatchAd);
   Bind<UIRewardedAdDialog>(ChildWith<UINavigationButton>(offer.sceneObject(), "CloseButton"), offer,
                            &UIRewardedAdDialog::HideRewardedAdDialog);
   UIAdConnectionDialog& connection = Inactive(page, "GemStoreAdConnectionDialog").AddComponent<UIAdConnectionDialog>();
   connection.rewardedAdDialog = &offer;
-  connection.rewardSuccessText = &ChildWith<engine::ui::Text>(connection.sceneObject(), "RewardSuccessText");
   offer.adConnectionDialog = &connection;
-  AddConnectionTexts(connection, {340, 184, 600, 400}, {"RewardSuccessText"});
+  constexpr layout::Box kConnectionBox{340, 184, 600, 400};
+  AddConnectionTexts(connection, kConnectionBox);
+  // The success view is the reward the purchase or the ad brought, in the success object's room.
+  engine::SceneObject& reward = Child(*connection.successText, "RewardSuccessText");
+  engine::ui::Text& rewardText = reward.AddComponent<engine::ui::Text>();
+  rewardText.alignment = engine::ui::TextAnchor::MiddleCenter;
+  connection.rewardSuccessText = &rewardText;
+  const layout::Box room = layout::DialogTextRoom(kConnectionBox);
+  layout::Place(reward, {0, 0, room.w, room.h});
   // The rewarded ad's state while the ad is fetched: online, asked for, loaded.
   engine::SceneObject& status = Child(connection.sceneObject(), "AdStatus");
   AdLoadingIconScript& icons = status.AddComponent<AdLoadingIconScript>();
@@ -743,8 +834,6 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
                           {"Restore", {885, 450, 360, 200}},
                           {"Restore/RestoreButton", {0, 0, 360, 90}},
                           {"Restore/LoadingCircle", {130, 100, 100, 100}},
-                          {"NextPurchaseBonusDialog", {240, 84, 800, 600}},
-                          {"NextPurchaseBonusDialog/CloseButton", {700, 20, 80, 80}},
                           {"GemStoreOfferDialog", {240, 84, 800, 600}},
                           {"GemStoreOfferDialog/RewardedAdText", {40, 60, 720, 300}},
                           {"GemStoreOfferDialog/WatchAdButton", {200, 420, 400, 110}},
@@ -767,13 +856,21 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
   listRect.anchorMin = {20.0f / pageSize.x, 1.0f - 660.0f / pageSize.y};
   listRect.anchorMax = {850.0f / pageSize.x, 1.0f - 20.0f / pageSize.y};
   listRect.offsetMin = listRect.offsetMax = {0, 0};
-  int index = 0;
+  // Four columns of cards, the shown ones first: a hidden offer leaves no gap, and the packages the
+  // running bonus puts first stand first.
+  CardGrid& grid = list.AddComponent<CardGrid>();
+  grid.Arrange();
   for (engine::Transform* card : list.transform().children()) {
-    const float x = static_cast<float>(index % 4) * 210.0f, y = static_cast<float>(index / 4) * 215.0f;
-    layout::Place(card->sceneObject(), {x, y, 200, 200});
-    layout::PlaceAll(card->sceneObject(),
-                     {{"Title", {10, 10, 180, 110}}, {"Price", {10, 130, 180, 50}}, {"SelectionBorder", {0, 0, 200, 200}}});
-    ++index;
+    engine::SceneObject& cardObject = card->sceneObject();
+    layout::PlaceAll(cardObject,
+                     {{"Title", {10, 40, 180, 90}}, {"Price", {10, 135, 180, 50}}, {"SelectionBorder", {0, 0, 200, 200}}});
+    // The ribbons across the top, the strike-through over the old count of the title's first line.
+    for (const char* ribbon : {"Ribbon", "BonusRibbon"})
+      if (engine::SceneObject* r = layout::FindPath(cardObject, ribbon)) {
+        layout::Place(*r, {0, 0, 200, 34});
+        layout::PlaceAll(*r, {{"Text", {6, 2, 188, 30}}});
+      }
+    if (engine::SceneObject* strike = layout::FindPath(cardObject, "StrikeThrough")) layout::Place(*strike, {10, 62, 70, 4});
   }
   return panel;
 }

@@ -17,6 +17,7 @@
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/TomeLocalization.h"
 #include "foundation/TomeLocalizationLoader.h"
+#include "foundation/tests/GamePhraseTables.h"
 #include "platform/services/MobileServices.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "engine/ui/Image.h"
@@ -91,49 +92,62 @@ struct GemStore : hudtest::HeroScene {
     Frames(1);
   }
   std::size_t LedgerLines() { return purchases.GetGemOperations().size(); }
+  // The ads facade placed and its first network started, consent obtained, on the stand-in networks
+  // (whose loads fill unless `fill` is off).
+  void StartAds(bool fill = true) {
+    platform::RemoteConfigServiceStandIn& values = platform::RemoteConfig::StandIn();
+    values.SetApplied("UMP_GDPR_REQUEST", true);
+    values.SetApplied(AgeAssurance::SWITCH_KEY, false);
+    values.nextFetch.never = true;
+    platform::PlatformBridge::StandIn().androidId = platform::PlatformBridgeStandIn::Value("9774d56d682e549c");
+    rt.CreateObject("RemoteConfig").AddComponent<RemoteConfigManager>().initialized = true;
+    AgeAssurance::ForceResolved();
+    platform::ConsentService::StandIn().SetStatus(platform::ConsentStatus::Obtained);
+    platform::ConsentService::StandIn().SetCanRequestAds(true);
+    AddAdManagers();
+    rt.FindFirst<AdStandInScreen>()->fill = fill;
+    Frames(2);
+    MultiAdManager::Instance().InitializeAdmob();
+    Frames(10);
+  }
 };
 
-// The game's phrase table of `language`, read from its assets and made the current language.
-void LoadPhrases(engine::Runtime& rt, const std::string& language) {
-  std::ifstream in(std::string(DUNGEON_ASSETS) + "/" + TomeLocalizationLoader::SourceFileFor(language));
-  ASSERT_TRUE(in) << language;
-  engine::SceneObject& object = rt.CreateObject("Phrases");
-  TomeLocalization& store = object.AddComponent<TomeLocalization>();
-  TomeLocalizationLoader& loader = object.AddComponent<TomeLocalizationLoader>();
-  loader.LoadOnStart = false;
-  loader.Target = engine::Ref<TomeLocalization>(&store);
-  loader.Source = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  loader.SourceLanguage = language;
-  loader.LoadFromSource();
-  TomeLocalization::CurrentLanguage(language);
+using test::Readable;
+
+bool ShownAt(engine::SceneObject& root, const char* path) {
+  engine::SceneObject* o = layout::FindPath(root, path);
+  return o && o->activeInHierarchy();
 }
 
-// A text the player can read: something, with no phrase key and no unfilled placeholder in it.
-::testing::AssertionResult Readable(const std::string& text) {
-  if (text.empty()) return ::testing::AssertionFailure() << "empty";
-  if (text.find("__") != std::string::npos || text.find('{') != std::string::npos)
-    return ::testing::AssertionFailure() << "\"" << text << "\"";
-  return ::testing::AssertionSuccess();
+std::string TextAt(engine::SceneObject& root, const char* path) {
+  engine::SceneObject* o = layout::FindPath(root, path);
+  engine::ui::Text* text = o ? o->GetComponent<engine::ui::Text>() : nullptr;
+  return text ? text->text : std::string("(no text)");
 }
 
-// Every kind of card reads its title, and once picked its description and Buy label, in each
-// language the game ships; the numbers of its offer stand in them. Both timed offers run, so the
-// starter pack is shown and the larger packages show their bonus gems.
+// Every kind of card reads its title, its ribbon, and once picked its description and Buy label,
+// in each language the game ships; the numbers of its offer stand in them. Both timed offers run,
+// so the starter pack is shown and the larger packages show their bonus gems, with the bonus's
+// ribbon in place of their value ribbon and the old count struck through.
 TEST(GemStoreScreen, EveryCardReadsItsTitleDescriptionAndBuyLabelInEachLanguage) {
   struct Case {
     const char* card;
     const char* inTitle;        // a number of the offer its title shows
     const char* inDescription;  // and one its description shows
+    const char* ribbon;         // the ribbon shown: none, "Ribbon" or "BonusRibbon"
+    const char* inRibbon;       // and a number it shows
   };
   const Case cases[] = {
-      {"StarterPack", "", "50000"},  {"NextPurchaseBonus", "50", "50"}, {"Gems300", "300", "300"},
-      {"Gems1200", "1800", "1800"},  {"Gems7500", "11250", "11250"},    {"NoAds", "", "25"},
-      {"DailyGems", "", "3000"},     {"WatchAd", "10", "10"},           {"GoldForGems", "500", "50"},
+      {"StarterPack", "", "50000", "Ribbon", "2"}, {"NextPurchaseBonus", "50", "50", "Ribbon", "2"},
+      {"Gems300", "300", "300", "Ribbon", "30"},    {"Gems2600", "3900", "3900", "BonusRibbon", "2"},
+      {"Gems1200", "1800", "1800", "BonusRibbon", "2"}, {"Gems7500", "11250", "11250", "BonusRibbon", "2"},
+      {"NoAds", "", "25", "", ""},                 {"DailyGems", "", "3000", "", ""},
+      {"WatchAd", "10", "10", "Ribbon", ""},        {"GoldForGems", "500", "50", "", ""},
   };
   for (const char* language : {"English", "German"}) {
     SCOPED_TRACE(language);
     GemStore s;
-    LoadPhrases(s.rt, language);
+    test::LoadGamePhrases(s.rt, language);
     const std::int64_t now = engine::DateTime::UtcNow().Ticks();
     GamePrefs::SaveLong(GamePrefKey::STARTER_PACK_OFFERED_TIME, now);
     GamePrefs::SaveLong(GamePrefKey::NEXT_PURCHASE_BONUS_OFFERED_TIME, now);
@@ -147,6 +161,19 @@ TEST(GemStoreScreen, EveryCardReadsItsTitleDescriptionAndBuyLabelInEachLanguage)
       EXPECT_TRUE(Readable(slot.productTitle->text));
       EXPECT_NE(slot.productTitle->text.find(c.inTitle), std::string::npos) << slot.productTitle->text;
       EXPECT_FALSE(slot.price->text.empty());
+      const bool bonus = std::string(c.ribbon) == "BonusRibbon";
+      EXPECT_EQ(ShownAt(card, "Ribbon"), std::string(c.ribbon) == "Ribbon");
+      EXPECT_EQ(ShownAt(card, "BonusRibbon"), bonus);
+      EXPECT_EQ(ShownAt(card, "StrikeThrough"), bonus);
+      if (*c.ribbon) {
+        const std::string ribbon = TextAt(card, (std::string(c.ribbon) + "/Text").c_str());
+        EXPECT_TRUE(Readable(ribbon));
+        EXPECT_NE(ribbon.find(c.inRibbon), std::string::npos) << ribbon;
+        // A package's bonus ribbon counts down with the bonus card's own.
+        if (bonus) {
+          EXPECT_EQ(ribbon, TextAt(s.Card("NextPurchaseBonus"), "Ribbon/Text"));
+        }
+      }
       card.GetComponent<UISelectableProductSlot>()->Click();
       s.Frames(1);
       const std::string& description = s.panel->selectedProductDescriptionText->text;
@@ -162,7 +189,7 @@ TEST(GemStoreScreen, EveryCardReadsItsTitleDescriptionAndBuyLabelInEachLanguage)
 // the day at once, without a video.
 TEST(GemStoreScreen, AnOwnerOfNoAdsReadsItOwnedAndTheFreeGemsWithoutAVideo) {
   GemStore s;
-  LoadPhrases(s.rt, "English");
+  test::LoadGamePhrases(s.rt, "English");
   s.Store().SetOwned("No Ads", true);
   s.purchases.RestorePurchasesOnIOS();
   s.Frames(1);
@@ -367,19 +394,8 @@ TEST(GemStoreScreen, TheRestoreIsThePlayersOnIOSAndTheStoresOwnElsewhere) {
 // ad on the stand-in screen, and its gems come once the ad has run and the success text has shown.
 TEST(GemStoreScreen, TheWatchAdCardPaysItsGemsAfterARewardedAdThroughTheFacade) {
   GemStore s;
-  platform::RemoteConfigServiceStandIn& values = platform::RemoteConfig::StandIn();
-  values.SetApplied("UMP_GDPR_REQUEST", true);
-  values.SetApplied(AgeAssurance::SWITCH_KEY, false);
-  values.nextFetch.never = true;
-  platform::PlatformBridge::StandIn().androidId = platform::PlatformBridgeStandIn::Value("9774d56d682e549c");
-  s.rt.CreateObject("RemoteConfig").AddComponent<RemoteConfigManager>().initialized = true;
-  AgeAssurance::ForceResolved();
-  platform::ConsentService::StandIn().SetStatus(platform::ConsentStatus::Obtained);
-  platform::ConsentService::StandIn().SetCanRequestAds(true);
-  AddAdManagers();
-  s.Frames(2);
-  MultiAdManager::Instance().InitializeAdmob();
-  s.Frames(10);
+  test::LoadGamePhrases(s.rt, "English");
+  s.StartAds();
   MultiAdManager::Instance().RequestAllAdsIfNotLoaded();
   s.Frames(10);
   ASSERT_TRUE(MultiAdManager::Instance().IsLoadedRewardedVideo());
@@ -403,10 +419,272 @@ TEST(GemStoreScreen, TheWatchAdCardPaysItsGemsAfterARewardedAdThroughTheFacade) 
   ASSERT_TRUE(shown);
   EXPECT_EQ(MultiAdManager::Instance().LastShowPlacement(), "free_gems");
   EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 0) << "nothing before the ad has run";
-  s.Frames(static_cast<int>((AdStandInScreen::AD_SECONDS + 4.0f) / hudtest::HeroScene::kFrame));
+  // Once the ad has run, the success view names the gems it brings, before they are paid.
+  const int adFrames = static_cast<int>((AdStandInScreen::AD_SECONDS + 4.0f) / hudtest::HeroScene::kFrame);
+  const char* const reward = "GemStoreAdConnectionDialog/SuccessText/RewardSuccessText";
+  int frames = 0;
+  for (; frames < adFrames && !ShownAt(s.Page(), reward); ++frames) s.Frames(1);
+  ASSERT_TRUE(ShownAt(s.Page(), reward));
+  EXPECT_EQ(TextAt(s.Page(), reward), "You received 10 gems!");
+  s.Frames(adFrames - frames);
   EXPECT_FALSE(screen.AdOnScreen());
   EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 10);
   EXPECT_EQ(s.LedgerLines(), 1u);
+}
+
+// The bonus card announces a running bonus: it shows, with its price label and the time left on
+// its ribbon, exactly while the bonus can be spent, and the packages wear their value ribbons
+// whenever it does not run. An offer made while the tab was away brings the card back.
+TEST(GemStoreScreen, TheBonusCardShowsOnlyWhileTheBonusRuns) {
+  constexpr std::int64_t kDay = 864'000'000'000;
+  struct Case {
+    const char* name;
+    std::int64_t offeredAgo;  // -1: never offered
+    bool used;
+    bool runs;
+  };
+  const Case cases[] = {
+      {"never offered", -1, false, false},
+      {"offered now", 0, false, true},
+      {"a day before its end", 2 * kDay, false, true},
+      {"over", 3 * kDay + 1000, false, false},
+      {"used", 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GemStore s;
+    test::LoadGamePhrases(s.rt, "English");
+    // The tab opened once before, with no bonus running.
+    s.OpenTab();
+    EXPECT_FALSE(s.Card("NextPurchaseBonus").activeSelf());
+    if (c.offeredAgo >= 0)
+      GamePrefs::SaveLong(GamePrefKey::NEXT_PURCHASE_BONUS_OFFERED_TIME,
+                          engine::DateTime::UtcNow().Ticks() - c.offeredAgo);
+    GamePrefs::SaveBool(GamePrefKey::NEXT_PURCHASE_BONUS_USED, c.used);
+    s.OpenTab();
+    engine::SceneObject& card = s.Card("NextPurchaseBonus");
+    EXPECT_EQ(card.activeInHierarchy(), c.runs);
+    EXPECT_EQ(ShownAt(s.Card("Gems1200"), "BonusRibbon"), c.runs);
+    EXPECT_EQ(ShownAt(s.Card("Gems1200"), "Ribbon"), !c.runs);
+    if (!c.runs) continue;
+    EXPECT_EQ(TextAt(card, "Price"), "Limited offer");
+    const std::string ribbon = TextAt(card, "Ribbon/Text");
+    EXPECT_TRUE(Readable(ribbon));
+    EXPECT_NE(ribbon.find(" left"), std::string::npos) << ribbon;
+  }
+}
+
+// Spending the bonus on a package uses it up: the bonus card goes, the package's value ribbon
+// comes back and its count is no longer struck through.
+TEST(GemStoreScreen, TheBonusCardGoesOnceAPackageSpendsTheBonus) {
+  GemStore s;
+  test::LoadGamePhrases(s.rt, "English");
+  GamePrefs::SaveLong(GamePrefKey::NEXT_PURCHASE_BONUS_OFFERED_TIME, engine::DateTime::UtcNow().Ticks());
+  s.OpenTab();
+  ASSERT_TRUE(s.Card("NextPurchaseBonus").activeInHierarchy());
+  s.Store().ScriptPurchase(Script::Completed());
+  s.Buy("Gems1200");
+  s.Frames(2);
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 1800);
+  EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::NEXT_PURCHASE_BONUS_USED, false));
+  EXPECT_FALSE(s.Card("NextPurchaseBonus").activeInHierarchy());
+  EXPECT_TRUE(ShownAt(s.Card("Gems1200"), "Ribbon"));
+  EXPECT_FALSE(ShownAt(s.Card("Gems1200"), "BonusRibbon"));
+  EXPECT_FALSE(ShownAt(s.Card("Gems1200"), "StrikeThrough"));
+  EXPECT_NE(TextAt(s.Card("Gems1200"), "Ribbon/Text").find("50"), std::string::npos);
+}
+
+// The shown cards fill the grid from its first cell in the list's order: a hidden offer leaves no
+// gap, and while the bonus runs its card and the packages that take it stand first.
+TEST(GemStoreScreen, TheShownCardsFillTheGridFromItsFirstCell) {
+  struct Case {
+    const char* name;
+    bool bonusRuns;
+    std::vector<const char*> first;  // the cards of the first row, left to right
+  };
+  const Case cases[] = {
+      {"no offer runs", false, {"Gems300", "Gems500", "Gems1200", "Gems2600"}},
+      {"the bonus runs", true, {"NextPurchaseBonus", "Gems1200", "Gems2600", "Gems5000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GemStore s;
+    if (c.bonusRuns)
+      GamePrefs::SaveLong(GamePrefKey::NEXT_PURCHASE_BONUS_OFFERED_TIME, engine::DateTime::UtcNow().Ticks());
+    s.OpenTab();
+    s.Frames(2);  // the list's reordering waits a frame
+    const auto rectOf = [](engine::SceneObject& o) {
+      return engine::ui::RectTransformUtility::CanvasRect(*o.GetComponent<engine::ui::RectTransform>());
+    };
+    const engine::Rect list = rectOf(*layout::FindPath(s.Page(), "Products"));
+    // The top row, left to right a cell apart (210 of a card's 200 across), the first at the
+    // list's left.
+    for (std::size_t i = 0; i < c.first.size(); ++i) {
+      SCOPED_TRACE(c.first[i]);
+      engine::SceneObject& card = s.Card(c.first[i]);
+      ASSERT_TRUE(card.activeInHierarchy());
+      const engine::Rect r = rectOf(card);
+      EXPECT_NEAR(r.y + r.height, list.y + list.height, 0.5f);
+      EXPECT_NEAR(r.x, list.x + static_cast<float>(i) * r.width * 210.0f / 200.0f, 0.5f);
+    }
+  }
+}
+
+// The bonus is not a product: Buy on its card asks the store for nothing, pays and reports
+// nothing, and leads to the gem packages that take the bonus (the list at its start, where they
+// stand first), online or not.
+TEST(GemStoreScreen, TheBonusCardsBuyLeadsToThePackagesAndBuysNothing) {
+  for (const bool online : {true, false}) {
+    SCOPED_TRACE(online ? "online" : "offline");
+    GemStore s;
+    test::LoadGamePhrases(s.rt, "English");
+    GamePrefs::SaveLong(GamePrefKey::NEXT_PURCHASE_BONUS_OFFERED_TIME, engine::DateTime::UtcNow().Ticks());
+    s.OpenTab();
+    if (!online) s.reach.SetStatus(platform::NetworkStatus::Offline);
+    s.Frames(1);
+    s.panel->content->offsetMin.x = -400;  // the player has scrolled away
+    const std::size_t requests = s.Store().PurchaseRequests().size();
+    s.Card("NextPurchaseBonus").GetComponent<UISelectableProductSlot>()->Click();
+    s.Frames(1);
+    EXPECT_EQ(s.panel->selectedProductButtonText->text, "Pick a gem package");
+    s.panel->selectedProductButton->Click();
+    s.Frames(2);
+    EXPECT_EQ(s.Store().PurchaseRequests().size(), requests);
+    EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 0);
+    EXPECT_EQ(s.panel->successViewsShown, 0);
+    EXPECT_EQ(s.panel->failureViewsShown, 0);
+    EXPECT_FALSE(GamePrefs::LoadBool(GamePrefKey::NEXT_PURCHASE_BONUS_APPLY_ON_SUCCESS, false));
+    EXPECT_EQ(s.panel->lastSelectedProduct.Get(), nullptr);
+    EXPECT_EQ(s.panel->content->offsetMin.x, 0.0f);
+    const auto& cards = layout::FindPath(s.Page(), "Products")->transform().children();
+    ASSERT_GE(cards.size(), 2u);
+    EXPECT_EQ(cards[0]->sceneObject().GetName(), "NextPurchaseBonus");
+    EXPECT_EQ(cards[1]->sceneObject().GetName(), "Gems1200");
+    EXPECT_TRUE(s.Card("NextPurchaseBonus").activeInHierarchy());
+  }
+}
+
+// Every text of the gem store's dialogs and of the shop's two offer dialogs, and the restore
+// button's label, reads as a sentence in each language once the dialog shows.
+TEST(GemStoreScreen, EveryTextOfTheOfferDialogsAndTheRestoreButtonReadsInEachLanguage) {
+  const char* const storeDialogs[] = {"NextPurchaseBonusDialog", "GemStoreOfferDialog", "Restore",
+                                      "GemStoreAdConnectionDialog/CancelButton",
+                                      "GemStoreAdConnectionDialog/ConsentButton"};
+  const char* const shopDialogs[] = {"StarterPackDialog", "NextPurchaseBonusDialog"};
+  for (const char* language : {"English", "German"}) {
+    SCOPED_TRACE(language);
+    GemStore s(platform::PlatformProfile::IOS);
+    test::LoadGamePhrases(s.rt, language);
+    s.OpenTab();
+    engine::SceneObject* shop = s.tabs->shopTabContent.Get();
+    ASSERT_NE(shop, nullptr);
+    std::vector<std::pair<std::string, engine::SceneObject*>> dialogs;
+    for (const char* path : storeDialogs) dialogs.emplace_back(path, layout::FindPath(s.Page(), path));
+    for (const char* path : shopDialogs) dialogs.emplace_back(std::string("shop ") + path, layout::FindPath(*shop, path));
+    for (const auto& [name, dialog] : dialogs) {
+      SCOPED_TRACE(name);
+      ASSERT_NE(dialog, nullptr);
+      // Shown as the game shows it: its page open, then the dialog itself.
+      std::vector<engine::SceneObject*> chain;
+      for (engine::Transform* t = &dialog->transform(); t; t = t->parent()) chain.push_back(&t->sceneObject());
+      for (auto o = chain.rbegin(); o != chain.rend(); ++o) (*o)->SetActive(true);
+      s.Frames(1);
+      std::size_t count = 0;
+      for (engine::ui::Text* text : dialog->GetComponentsInChildren<engine::ui::Text>(true)) {
+        SCOPED_TRACE(text->sceneObject().GetName());
+        EXPECT_TRUE(Readable(text->text));
+        ++count;
+      }
+      EXPECT_GT(count, 0u);
+      dialog->SetActive(false);
+    }
+    // The offer reads the gems a video brings.
+    EXPECT_NE(TextAt(s.Page(), "GemStoreOfferDialog/RewardedAdText").find("10"), std::string::npos);
+  }
+}
+
+// The gem store's connection dialog shows one view at a time, each with exactly its objects, and
+// every text it shows reads as a sentence in each language: waiting for the ad (its text and the
+// dots), a purchase's success and a No Ads owner's free gems (the success object with the reward
+// it brought), the networks' failure to fill with its reason, and offline the reason nothing comes.
+TEST(GemStoreScreen, TheConnectionDialogShowsEachViewWithExactlyItsTexts) {
+  const char* const kParts[] = {"ConnectionText", "DotsText", "FailureText", "SuccessText",
+                                "SuccessText/RewardSuccessText", "CancelButton", "ConsentButton"};
+  struct View {
+    const char* name;
+    std::vector<std::string> shown;
+    std::string inText;  // the number or words the shown text must name, read from the wallet when "gems"
+  };
+  using Parts = std::vector<std::string>;
+  const View views[] = {
+      {"waiting for the ad", Parts{"ConnectionText", "DotsText"}, ""},
+      {"bought", Parts{"SuccessText", "SuccessText/RewardSuccessText"}, "500"},
+      {"free gems of a No Ads owner", Parts{"SuccessText", "SuccessText/RewardSuccessText"}, "gems"},
+      {"failed with a reason", Parts{"FailureText"}, ""},
+      {"offline", Parts{"FailureText"}, "network"},
+  };
+  for (const char* language : test::kGameLanguages) {
+    for (const View& v : views) {
+      SCOPED_TRACE(std::string(language) + ", " + v.name);
+      GemStore s;
+      test::LoadGamePhrases(s.rt, language);
+      const std::string view = v.name;
+      if (view == "free gems of a No Ads owner") {
+        s.Store().SetOwned("No Ads", true);
+        s.purchases.RestorePurchasesOnIOS();
+        s.Frames(1);
+      }
+      if (view == "failed with a reason") s.StartAds(false);  // the networks have no video to give
+      s.OpenTab();
+      engine::SceneObject* dialog = layout::FindPath(s.Page(), "GemStoreAdConnectionDialog");
+      ASSERT_NE(dialog, nullptr);
+      std::string expected = v.inText;
+      if (view == "waiting for the ad") {
+        s.Buy("WatchAd");
+      } else if (view == "bought") {
+        s.Store().ScriptPurchase(Script::Completed());
+        s.Buy("Gems500");
+      } else if (view == "free gems of a No Ads owner") {
+        s.Buy("WatchAd");
+        expected = std::to_string(InAppPurchaseManager::GetCurrentGemCount());
+        EXPECT_GT(InAppPurchaseManager::GetCurrentGemCount(), 0);
+      } else if (view == "failed with a reason") {
+        s.Buy("WatchAd");
+        const int limit = static_cast<int>(30.0f / hudtest::HeroScene::kFrame);
+        for (int i = 0; i < limit && !ShownAt(*dialog, "FailureText"); ++i) s.Frames(1);
+        expected = TomeLocalization::GetTranslationText("ad_connection_dialog__load_failure_reason__no_fill");
+      } else {
+        s.reach.SetStatus(platform::NetworkStatus::Offline);
+        s.Frames(1);
+        s.Buy("Gems500");
+        expected = TomeLocalization::GetTranslationText("ad_connection_dialog__load_failure_reason__network_error");
+        EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 0);
+      }
+      s.Frames(1);
+      ASSERT_TRUE(dialog->activeInHierarchy());
+      for (const char* part : kParts) {
+        const bool wanted = std::find(v.shown.begin(), v.shown.end(), part) != v.shown.end();
+        EXPECT_EQ(ShownAt(*dialog, part), wanted) << part;
+      }
+      std::string shownTexts;
+      for (engine::ui::Text* text : dialog->GetComponentsInChildren<engine::ui::Text>(false)) {
+        if (text->sceneObject().GetName() == "DotsText") {
+          // The dots count the seconds: no sentence.
+          EXPECT_EQ(text->text.find_first_not_of('.'), std::string::npos) << text->text;
+          continue;
+        }
+        EXPECT_TRUE(Readable(text->text)) << text->sceneObject().GetName();
+        shownTexts += text->text + "\n";
+      }
+      if (!expected.empty()) {
+        EXPECT_NE(shownTexts.find(expected), std::string::npos) << "[" << shownTexts << "] lacks " << expected;
+      }
+      // A purchase refused offline is no video that failed to load.
+      if (view == "offline") {
+        EXPECT_EQ(shownTexts.find("ideo"), std::string::npos) << shownTexts;
+      }
+    }
+  }
 }
 
 }  // namespace

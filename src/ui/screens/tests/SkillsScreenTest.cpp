@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "combat/CustomSkill.h"
+#include "combat/HeroSkillTrees.h"
 #include "combat/PlayerSkills.h"
 #include "engine/Engine.h"
 #include "dungeon/LevelManager.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "foundation/tests/GamePhraseTables.h"
 #include "items/EquipmentKinds.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "platform/input/InputMapping.h"
@@ -34,6 +36,7 @@
 #include "ui/screens/sheet/UISkillsMeleeButton.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/screens/sheet/UISkillsPanel.h"
+#include "ui/screens/sheet/CharacterSheetPages.h"
 
 namespace game {
 namespace {
@@ -604,6 +607,46 @@ TEST(SkillsTab, OnTheStartLevelLearnableSkillsPulseUntilThePointsAreSpent) {
   w.tree.pointsToSpent = 1;
   w.Frames(1);
   EXPECT_EQ(TutorialHintPulse::activePulseCount(), 0);
+}
+
+// The skills tab as the gameplay scene lays it out, over the game's Warden tree: a click on a tree
+// icon shows the skill's name, its description with the skill's numbers and its rank lines, in
+// each language the game ships.
+TEST(SkillsTab, AClickedTreeIconShowsTheSkillsNameDescriptionAndRanksInTheGamesWords) {
+  struct Case {
+    const char* language;
+    engine::Ref<engine::SceneObject> UISkillsPanel::*icon;
+    const char* name;
+    const char* inDescription;  // a number of the skill at its first rank, as the text writes it
+    const char* inRanks;
+  };
+  const Case cases[] = {
+      {"English", &UISkillsPanel::icon1_1, "Whirlwind", "75% of your melee damage", "75% damage, 60 energy"},
+      {"English", &UISkillsPanel::icon1_2, "Berserk", "full bonus of 10%", "up to +30% critical chance"},
+      {"German", &UISkillsPanel::icon1_1, "Wirbelwind", "75 % deines Nahkampfschadens", "75 % Schaden, 60 Energie"},
+      {"German", &UISkillsPanel::icon1_2, "Berserker", "vollen Bonus von 10 %", "bis zu +30 % kritische Trefferchance"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.name);
+    test::StatScene scene;
+    test::LoadGamePhrases(scene.rt, c.language);
+    WardenCharacter& hero = scene.AddHero<WardenCharacter>();
+    HeroSkillTrees::ForRuntime().Build(hero, *hero.skills, CharacterClass::WARDEN);
+    UISkillsPanel& panel = AddSkillsPanel(scene.rt.CreateObject("SkillsTabContent"));
+    scene.rt.StepFrames(1, kFrame);
+    engine::SceneObject* icon = (panel.*c.icon).Get();
+    ASSERT_NE(icon, nullptr);
+    icon->GetComponent<engine::ui::Button>()->Click();
+    scene.rt.StepFrames(1, kFrame);
+    ASSERT_TRUE(panel.selectedSkillPanel->activeSelf());
+    EXPECT_EQ(panel.selectedSkillName->text, c.name);
+    const std::string& description = panel.selectedSkillDescription->text;
+    EXPECT_TRUE(test::Readable(description));
+    EXPECT_NE(description.find(c.inDescription), std::string::npos) << description;
+    const std::string& ranks = panel.selectedSkillRankDescription->text;
+    EXPECT_EQ(ranks.find("__"), std::string::npos) << ranks;
+    EXPECT_NE(ranks.find(c.inRanks), std::string::npos) << ranks;
+  }
 }
 
 }  // namespace
