@@ -9,7 +9,6 @@
 #include <functional>
 #include <fstream>
 #include <new>
-#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -211,60 +210,14 @@ BENCHMARK_CAPTURE(AStar, sealed_15x15_no_route_eight_way, ReadMap("sealed_15x15.
 BENCHMARK_CAPTURE(AStar, sealed_30x30_no_route_eight_way, ReadMap("sealed_30x30.txt"), true, false)->UseManualTime();
 
 // Shapes a test may draw, made here rather than read: square maps of `size` by `size` cells with
-// a wall around, the start in the first corner and the goal in the far one.
-std::string WalledSquare(int size) {
-  std::string map;
-  for (int x = 0; x < size; ++x)
-    for (int y = 0; y <= size; ++y)
-      map += y == size ? '\n' : x == 0 || y == 0 || x == size - 1 || y == size - 1 ? '#' : '.';
-  return map;
-}
+// a wall around, the start in the first corner and the goal in the far one; the mazes are
+// AsciiGrid's.
 char& At(std::string& map, int size, int x, int y) {
   return map[static_cast<std::size_t>(x) * static_cast<std::size_t>(size + 1) + static_cast<std::size_t>(y)];
 }
-// A maze of corridors a cell wide from a seeded depth-first walk over the odd cells (on an even
-// size the last row and column stay wall), so there is one route between any two cells; with
-// `loops`, that many walls between two corridors are taken out at random afterwards, which opens
-// other routes. The goal is the corridor cell in the far corner.
-std::string Maze(int size, unsigned seed, int loops) {
-  std::string map(WalledSquare(size));
-  const int last = (size - 2) % 2 == 1 ? size - 2 : size - 3;  // the last odd index
-  for (int x = 1; x <= last; ++x)
-    for (int y = 1; y <= last; ++y) At(map, size, x, y) = '#';
-  std::mt19937 random(seed);
-  std::vector<std::pair<int, int>> walk{{1, 1}};
-  At(map, size, 1, 1) = '.';
-  while (!walk.empty()) {
-    const auto [x, y] = walk.back();
-    std::pair<int, int> ways[4];
-    int count = 0;
-    for (const auto& [dx, dy] : {std::pair{-2, 0}, std::pair{2, 0}, std::pair{0, -2}, std::pair{0, 2}})
-      if (x + dx >= 1 && x + dx <= last && y + dy >= 1 && y + dy <= last && At(map, size, x + dx, y + dy) == '#')
-        ways[count++] = {dx, dy};
-    if (count == 0) {
-      walk.pop_back();
-      continue;
-    }
-    const auto [dx, dy] = ways[std::uniform_int_distribution<int>(0, count - 1)(random)];
-    At(map, size, x + dx / 2, y + dy / 2) = '.';
-    At(map, size, x + dx, y + dy) = '.';
-    walk.emplace_back(x + dx, y + dy);
-  }
-  for (int opened = 0; opened < loops;) {
-    const int x = std::uniform_int_distribution<int>(1, last)(random);
-    const int y = std::uniform_int_distribution<int>(1, last)(random);
-    // A wall between two corridor cells in a line.
-    if (At(map, size, x, y) != '#' || (x % 2 == 1) == (y % 2 == 1)) continue;
-    At(map, size, x, y) = '.';
-    ++opened;
-  }
-  At(map, size, 1, 1) = 'S';
-  At(map, size, last, last) = 'G';
-  return map;
-}
 // One open room.
 std::string OpenRoom(int size) {
-  std::string map(WalledSquare(size));
+  std::string map(game::AsciiGrid::WalledSquare(size));
   At(map, size, 1, 1) = 'S';
   At(map, size, size - 2, size - 2) = 'G';
   return map;
@@ -284,9 +237,9 @@ const bool g_drawnShapesRegistered = [] {
     bool reachable;
   };
   const Shape shapes[] = {
-      {"maze_15x15_seed_1", Maze(15, 1, 0), true},  {"maze_15x15_seed_2", Maze(15, 2, 0), true},
-      {"maze_15x15_loops", Maze(15, 3, 8), true},   {"maze_30x30_seed_1", Maze(30, 1, 0), true},
-      {"maze_30x30_seed_2", Maze(30, 2, 0), true},  {"maze_30x30_loops", Maze(30, 3, 40), true},
+      {"maze_15x15_seed_1", game::AsciiGrid::Maze(15, 1, 0), true},  {"maze_15x15_seed_2", game::AsciiGrid::Maze(15, 2, 0), true},
+      {"maze_15x15_loops", game::AsciiGrid::Maze(15, 3, 8), true},   {"maze_30x30_seed_1", game::AsciiGrid::Maze(30, 1, 0), true},
+      {"maze_30x30_seed_2", game::AsciiGrid::Maze(30, 2, 0), true},  {"maze_30x30_loops", game::AsciiGrid::Maze(30, 3, 40), true},
       {"open_15x15", OpenRoom(15), true},           {"open_30x30", OpenRoom(30), true},
       {"sealed_15x15", SealedRoom(15), false},      {"sealed_30x30", SealedRoom(30), false},
   };

@@ -1,7 +1,9 @@
 #include "dungeon/AsciiGrid.h"
 
 #include <algorithm>
+#include <random>
 #include <sstream>
+#include <utility>
 
 #include "dungeon/DataModel.h"
 
@@ -21,7 +23,57 @@ std::vector<std::string> Lines(const std::string& text) {
 
 bool Floor(const Cell* c) { return c && c->walkable && !c->blocked; }
 
+// The character of cell (x, y) in a square picture of `size` a side.
+char& At(std::string& map, int size, int x, int y) {
+  return map[static_cast<std::size_t>(x) * static_cast<std::size_t>(size + 1) + static_cast<std::size_t>(y)];
+}
+
 }  // namespace
+
+std::string AsciiGrid::WalledSquare(int size) {
+  std::string map;
+  for (int x = 0; x < size; ++x)
+    for (int y = 0; y <= size; ++y)
+      map += y == size ? '\n' : x == 0 || y == 0 || x == size - 1 || y == size - 1 ? '#' : '.';
+  return map;
+}
+
+std::string AsciiGrid::Maze(int size, unsigned seed, int loops) {
+  std::string map(WalledSquare(size));
+  const int last = (size - 2) % 2 == 1 ? size - 2 : size - 3;  // the last odd index
+  for (int x = 1; x <= last; ++x)
+    for (int y = 1; y <= last; ++y) At(map, size, x, y) = '#';
+  std::mt19937 random(seed);
+  std::vector<std::pair<int, int>> walk{{1, 1}};
+  At(map, size, 1, 1) = '.';
+  while (!walk.empty()) {
+    const auto [x, y] = walk.back();
+    std::pair<int, int> ways[4];
+    int count = 0;
+    for (const auto& [dx, dy] : {std::pair{-2, 0}, std::pair{2, 0}, std::pair{0, -2}, std::pair{0, 2}})
+      if (x + dx >= 1 && x + dx <= last && y + dy >= 1 && y + dy <= last && At(map, size, x + dx, y + dy) == '#')
+        ways[count++] = {dx, dy};
+    if (count == 0) {
+      walk.pop_back();
+      continue;
+    }
+    const auto [dx, dy] = ways[std::uniform_int_distribution<int>(0, count - 1)(random)];
+    At(map, size, x + dx / 2, y + dy / 2) = '.';
+    At(map, size, x + dx, y + dy) = '.';
+    walk.emplace_back(x + dx, y + dy);
+  }
+  for (int opened = 0; opened < loops;) {
+    const int x = std::uniform_int_distribution<int>(1, last)(random);
+    const int y = std::uniform_int_distribution<int>(1, last)(random);
+    // A wall between two corridor cells in a line.
+    if (At(map, size, x, y) != '#' || (x % 2 == 1) == (y % 2 == 1)) continue;
+    At(map, size, x, y) = '.';
+    ++opened;
+  }
+  At(map, size, 1, 1) = 'S';
+  At(map, size, last, last) = 'G';
+  return map;
+}
 
 AsciiGrid::Marks AsciiGrid::Load(DataModel& grid, const std::string& picture, ICellOccupied* blocker) {
   const std::vector<std::string> lines = Lines(picture);

@@ -41,6 +41,14 @@ class AsciiGrid {
   // floor (a body fits past the corner).
   static void LinkOpenNeighbours(DataModel& grid);
   static std::string Draw(const std::string& picture, const std::vector<Cell*>& path);
+  // A square picture of `size` by `size` floor cells with a wall around.
+  static std::string WalledSquare(int size);
+  // A maze of `size` by `size` with corridors a cell wide from a seeded depth-first walk over the
+  // odd cells (on an even size the last row and column stay wall), so there is one route between
+  // any two cells; with `loops`, that many walls between two corridors are taken out at random
+  // afterwards, which opens other routes. 'S' in the first corner, 'G' the corridor cell in the
+  // far one.
+  static std::string Maze(int size, unsigned seed, int loops);
   // The world centres of the picture's '#' cells, where a level puts its wall blocks.
   static std::vector<engine::Vec3> WallCentres(const std::string& picture);
 };

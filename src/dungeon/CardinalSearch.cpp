@@ -95,6 +95,7 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
     // stamps of earlier searches cannot match again.
     ClearRecords(slots, stride);
     holders.assign(slots, nullptr);
+    bucketNext.assign(slots, -1);
     for (std::size_t slot = 0; slot < slots; ++slot) {
       const Column& column = columnTable[slot / static_cast<std::size_t>(stride) + 1];
       const int y = static_cast<int>(slot % static_cast<std::size_t>(stride));
@@ -116,6 +117,7 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
   Frontier s;
   s.records = records.data() + recordsFront;
   s.added = added.data();
+  s.bucketNext = bucketNext.data();
   s.buckets = buckets.data();
   s.bucketCount = static_cast<int>(buckets.size());
   s.columns = columnTable.data() + 1;
@@ -226,13 +228,12 @@ SEARCH_INLINE inline void CardinalSearch::FileNew(Frontier& s, int slot, int key
     s.pendingKey = key;
     return;
   }
-  // A bucket's tail is kept by its node's number (in the order nodes were added), so an append
-  // stores through it at once: kept by its slot, the append first waited for the tail's record,
-  // and in the flood of a sealed room the appends were about a tenth of the search. The new
-  // node's number was stored into its record just before.
-  const int order = s.records[slot].order;
-  if (!empty) s.added[bucket.tail].next = slot;
-  bucket = Bucket{s.stamp, empty ? slot : bucket.head, order};
+  // The links are kept by slot, so an append stores through the tail at once (kept in the added
+  // nodes, it waited for the tail's record: in the flood of a sealed room the appends were about
+  // a tenth of the search).
+  if (!empty) s.bucketNext[bucket.tail] = slot;
+  s.bucketNext[slot] = -1;
+  bucket = Bucket{s.stamp, empty ? slot : bucket.head, slot};
   // Most new nodes file at or near the key being taken, so both bounds seldom move.
   if (key < s.lowestKey) [[unlikely]] {
     s.lowestKey = key;
@@ -331,7 +332,7 @@ SEARCH_INLINE inline int CardinalSearch::PeekLowest(Frontier& s) {
       Bucket& bucket = s.buckets[key];
       if (bucket.stamp != s.stamp) continue;
       int head = bucket.head;
-      while (head >= 0 && s.records[head].tag != s.openTag) head = NodeOf(s, head)->next;
+      while (head >= 0 && s.records[head].tag != s.openTag) head = s.bucketNext[head];
       bucket.head = head;
       if (head >= 0) {
         s.lowestKey = s.holdBelow = key;
@@ -344,7 +345,7 @@ SEARCH_INLINE inline int CardinalSearch::PeekLowest(Frontier& s) {
     s.highestKey = -1;
     return -1;
   }
-  // An entry is current while its slot is open under the same F.
+  // A heap entry is current while its slot is open under the same F.
   auto current = [&](int slot, int key) {
     const SlotRecord& r = s.records[slot];
     return r.tag == s.openTag && Key(s, r) == key;
@@ -364,7 +365,11 @@ SEARCH_INLINE inline int CardinalSearch::PeekLowest(Frontier& s) {
   for (; s.lowestKey <= s.highestKey; ++s.lowestKey) {
     Bucket& bucket = s.buckets[s.lowestKey];
     if (bucket.stamp != s.stamp) continue;
-    while (bucket.head >= 0 && !current(bucket.head, s.lowestKey)) bucket.head = NodeOf(s, bucket.head)->next;
+    // An open slot's bucket entry is taken for current, with no key made again: a re-parented
+    // node's entry here is stale, but that node is held or has an entry in the heap under a
+    // lower key, which PeekLowest weighs first and which the heap's front is at or below. So it
+    // is never taken from here, and closes before its stale entry is reached.
+    while (bucket.head >= 0 && s.records[bucket.head].tag != s.openTag) bucket.head = s.bucketNext[bucket.head];
     if (bucket.head >= 0) {
       fromBuckets = bucket.head;
       break;
@@ -387,7 +392,7 @@ SEARCH_INLINE inline void CardinalSearch::Unfile(Frontier& s, int slot) {  // `s
     std::pop_heap(reparented.begin(), reparented.end(), std::greater<>());
     reparented.pop_back();
   } else {
-    s.buckets[s.lowestKey].head = NodeOf(s, slot)->next;
+    s.buckets[s.lowestKey].head = s.bucketNext[slot];
   }
 }
 

@@ -154,14 +154,14 @@ class CardinalSearch {
     // open node has no children yet.
     const Added* grandparent = nullptr;
     int slot = 0;
-    int next = -1;  // the next slot filed in the same open-list bucket
   };
   // The open list in two parts that together take nodes by (F, insertion number), which is
   // exactly the node a scan of the open list in insertion order would take (the first of the
   // lowest F; H is 0 in the floods, so F is G). New nodes go into buckets by F, each a queue in
   // insertion order. A re-parented node (a lower F, an older number) goes into a small heap
-  // instead; its bucket entry is skipped when it comes up, as is a heap entry left behind by a
-  // later re-parenting (an entry is current while its slot is open under the entry's F). A node
+  // instead; its bucket entry is passed over once the node is closed (its entry under the lower F
+  // always comes first), and a heap entry left behind by a later re-parenting is skipped (a heap
+  // entry is current while its slot is open under the entry's F). A node
   // sure to be the next taken is held out of both (the frontier's `pending`): along a corridor
   // nearly every new node is, and so is most re-parented one in a straight flood (the off-axis
   // penalty lowers a node's F when a step reaches it along the goal's row or column); it is then
@@ -169,7 +169,7 @@ class CardinalSearch {
   struct alignas(16) Bucket {  // 16 bytes: a bucket's place is a shift
     std::uint32_t stamp = 0;
     int head = -1;  // a slot
-    int tail = -1;  // the number of the last node filed (in the order nodes were added)
+    int tail = -1;  // the last slot filed
   };
   static std::uint64_t HeapEntry(int key, int order) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key)) << 32) | static_cast<std::uint32_t>(order);
@@ -194,6 +194,10 @@ class CardinalSearch {
   struct Frontier {
     SlotRecord* records;  // by slot
     Added* added;         // by insertion number
+    // By slot, the next slot filed in the same bucket (-1 for none), set when the slot is filed.
+    // Kept in the added nodes, taking a bucket's head waited first for the record's insertion
+    // number and then for the node.
+    int* bucketNext;
     Bucket* buckets;      // by F
     int bucketCount;
     const Column* columns;  // column x at columns[x]; -1 and the column count are empty
@@ -381,6 +385,7 @@ class CardinalSearch {
   std::size_t recordsFront = 0;
   int borderStart = -1;  // the last search's start slot when its record was a border one
   std::vector<Added, PageAligned<Added>> added;  // nodes of the last search in insertion order, one at most per slot
+  std::vector<int, PageAligned<int>> bucketNext;  // by slot (see Frontier)
   std::vector<Column> columnTable;  // the last search's view of the grid's columns, from column -1
   // The same view by slot: a straight step reads its cell in one load from the node's holder.
   std::vector<CellHolder, PageAligned<CellHolder>> holders;

@@ -614,10 +614,13 @@ TEST(AStarReferenceReuse, ColumnsOfDifferentLengths) {
 // Rooms of 15 and 30 a side as tests and the path search's benchmark draw them, from corner to
 // corner: open, with the goal walled into its corner (the search floods the room; straight, the
 // off-axis penalty re-parents a node at about every fourth expansion, eight-way at most of them),
-// crossed by a wall with two gaps, and with held cells strewn over the floor. Both modes, with
-// and without a node limit, give what the plain search gives: path, node count and closed
-// neighbours.
+// crossed by a wall with two gaps, and with held cells strewn over the floor; and the mazes of
+// the benchmark, a perfect one and one with loops (other routes open, so a few nodes are
+// re-parented early and most are then taken from the buckets). Both modes, with and without a
+// node limit, give what the plain search gives: path, node count and closed neighbours.
 std::string DrawnRoom(int size, const std::string& kind) {
+  if (kind == "maze") return AsciiGrid::Maze(size, 1, 0);
+  if (kind == "maze_loops") return AsciiGrid::Maze(size, 3, size == 15 ? 8 : 40);
   std::vector<std::string> rows(static_cast<std::size_t>(size), std::string(static_cast<std::size_t>(size), '.'));
   auto at = [&](int x, int y) -> char& { return rows[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]; };
   for (int i = 0; i < size; ++i) at(0, i) = at(size - 1, i) = at(i, 0) = at(i, size - 1) = '#';
@@ -638,7 +641,7 @@ std::string DrawnRoom(int size, const std::string& kind) {
 
 TEST(AStarReferenceDrawnRooms, SameResultsAsThePlainSearch) {
   for (int size : {15, 30})
-    for (const char* kind : {"open", "sealed", "two_gaps", "held"})
+    for (const char* kind : {"open", "sealed", "two_gaps", "held", "maze", "maze_loops"})
       for (bool diagonal : {false, true}) {
         engine::Runtime rt;
         auto& grid = rt.CreateObject("grid").AddComponent<DataModel>();
