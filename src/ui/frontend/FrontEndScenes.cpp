@@ -556,6 +556,10 @@ UILoadGameWindow& AddLoadGameWindow() {
   // move between its answers.
   remove.AddComponent<UINavigationDialogParent>().initialSelection = &keep;
   window.deleteDialog = &remove;
+  // The Delete key asks about the selected hero (its row's delete button; no other key path).
+  ButtonClickOnInput& deleteKey = windowObject.AddComponent<ButtonClickOnInput>();
+  deleteKey.keyCode = platform::KeyCode::Delete;
+  window.deleteKey = &deleteKey;
   engine::SceneObject& question = Child(remove, "Question");
   question.AddComponent<engine::ui::Text>();
   TomeLocalizedTextArgs& args = question.AddComponent<TomeLocalizedTextArgs>();
