@@ -611,6 +611,8 @@ LoadSceneScript& AddLoadingScreen() {
   screen.loadingCircle = &Child(canvas, "LoadingCircle", false);
   UINavigationButton& next = Button(canvas, "ContinueButton", screen, &LoadSceneScript::ActivateScene);
   next.sceneObject().AddComponent<ButtonClickKeybind>().primaryKey = platform::KeyCode::Space;
+  // Without a gamepad's focus cursor the confirm action (Return) presses Continue too.
+  next.sceneObject().AddComponent<ButtonConfirmKeybind>();
   next.sceneObject().SetActive(false);
   screen.continueButton = &next;
   // The booster switch between floors: offered once, it may show its interstitial at once.
