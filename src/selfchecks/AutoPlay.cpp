@@ -237,6 +237,11 @@ const Cell* AutoPlayCellOf(const CustomCharacter& character) {
   return character.lastOccupiedCell ? character.lastOccupiedCell : character.lastCellPosition;
 }
 
+bool AutoPlayGridHeroBusy(const CustomCharacter& hero) {
+  return hero.movementStarted || hero.turning || !hero.idle || hero.attackStarted || hero.rangedAttackStarted ||
+         hero.teleportInProgress || hero.teleportRequested;
+}
+
 bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& skippedChests,
                       const std::vector<const Cell*>& skippedBags, bool freeWalk) {
   plan = Plan{};
@@ -382,9 +387,7 @@ void AutoPlayDriver::Tick() {
     return;
   }
   if (!hero->isAlive || !hero->spawned || GameManager::IsGamePaused()) return;
-  if (hero->movementStarted || hero->turning || !hero->idle || hero->attackStarted || hero->rangedAttackStarted ||
-      hero->teleportInProgress || hero->teleportRequested)
-    return;
+  if (AutoPlayGridHeroBusy(*hero)) return;
   Decide(*hero);
 }
 

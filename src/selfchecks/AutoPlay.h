@@ -33,6 +33,7 @@ namespace game {
 class AbstractInteractable;
 class Cell;
 class CustomEquipment;
+class DataModel;
 class PlayerCharacter;
 class PlayerSkills;
 class UIQuestWindow;
@@ -140,6 +141,8 @@ class AutoPlayDriver {
   bool WalkToShop(PlayerCharacter& hero, UISwitchMenu& sheet, bool open);
   // Walks beside the target until the game offers to use it; `patience` counts the decisions.
   AutoPlayWalk WalkBeside(PlayerCharacter& hero, const AbstractInteractable* target, int& patience);
+  // Under a grid scheme: cell steps and quarter turns up to the cell beside it, facing it.
+  AutoPlayWalk WalkBesideOnGrid(PlayerCharacter& hero, const AbstractInteractable& target, DataModel& grid);
   // The quest givers' errand (AutoPlayQuests.cpp): true while one is under way.
   bool TalkToGivers(PlayerCharacter& hero);
   bool WorkQuestWindow(UIQuestWindow& window);

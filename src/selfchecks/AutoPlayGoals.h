@@ -31,6 +31,9 @@ struct AutoPlayPlan {
 // The grid's own cell a grid hero stands on (the one it steps from).
 const Cell* AutoPlayCellOf(const CustomCharacter& character);
 
+// A grid hero still playing out its last step, turn, attack or teleport: the next tap waits.
+bool AutoPlayGridHeroBusy(const CustomCharacter& hero);
+
 // The walk in straight steps from `start` onto `goal` (empty: none); `linked` keeps it to the
 // steps the grid links for a body moving freely (scheme eight), out of the start cell every way.
 const CardinalSearch::Path& AutoPlayFindWalk(DataModel& grid, Cell* start, const Cell* goal, bool linked, int limit);

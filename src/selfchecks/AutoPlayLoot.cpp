@@ -18,7 +18,6 @@
 #include "items/CustomPotion.h"
 #include "items/EquipmentKinds.h"
 #include "items/PlayerEquipment.h"
-#include "player/PlayerController.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoPlay.h"
 #include "selfchecks/AutoTestVirtualActions.h"
@@ -67,13 +66,10 @@ std::vector<const void*> WornPieces(const PlayerCharacter& hero) {
   return pieces;
 }
 
-// The hero wears no weapon and the loot holds one it can use (under scheme eight: the grid
-// driver's hero stands its ground in a fight).
+// The hero wears no weapon and the loot holds one it can use.
 bool UnarmedWithAWeaponFound(const PlayerCharacter& hero) {
   const PlayerEquipment* gear = hero.equipment.Get();
-  const PlayerController* controller = hero.Controller();
-  const PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
-  if (!gear || !gear->HasNoWeapon() || !controls || !controls->IsSchemeEight()) return false;
+  if (!gear || !gear->HasNoWeapon()) return false;
   for (const ItemPtr& item : gear->lootedItems)
     if (const auto* piece = dynamic_cast<const CustomEquipment*>(item.get());
         piece && piece->CanUse() &&

@@ -145,9 +145,7 @@ bool AutoPlayDriver::TickCity(PlayerCharacter& hero) {
   UISwitchMenu* sheet = Sheet();
   PlayerController* controller = hero.Controller();
   const PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
-  // The walk to the shopkeeper holds the stick: scheme eight only.
-  if (e.shop == Shop::Done || !sheet || !hero.equipment || !InCity() || !controls || !controls->IsSchemeEight())
-    return false;
+  if (e.shop == Shop::Done || !sheet || !hero.equipment || !InCity() || !controls) return false;
   const bool open = sheet->IsGuiOverlayShown();
   // A sheet another errand opened (the loot put on) is left to it.
   if (open && !e.sheetMine) return false;
@@ -262,6 +260,8 @@ AutoPlayWalk AutoPlayDriver::WalkBeside(PlayerCharacter& hero, const AbstractInt
     Steer(hero, {}, 0.0f);
     return AutoPlayWalk::Offered;
   }
+  const PlayerControls* controls = controller->controls.Get();
+  if (controls && !controls->IsSchemeEight()) return WalkBesideOnGrid(hero, *target, *grid);
   const CardinalSearch::Path& path =
       grid->FindPath(const_cast<Cell*>(here), const_cast<Cell*>(target->cell), true, kSearchLimit);
   const engine::Vec3 at = hero.transform().position();
@@ -274,6 +274,27 @@ AutoPlayWalk AutoPlayDriver::WalkBeside(PlayerCharacter& hero, const AbstractInt
   }
   // Beside it: turned to it until the game offers the talk.
   Steer(hero, target->transform().position(), kNudge);
+  return AutoPlayWalk::Walking;
+}
+
+AutoPlayWalk AutoPlayDriver::WalkBesideOnGrid(PlayerCharacter& hero, const AbstractInteractable& target,
+                                              DataModel& grid) {
+  // One tap at a time, once the last step or turn has played out.
+  if (wait_ > 0) {
+    --wait_;
+    return AutoPlayWalk::Walking;
+  }
+  if (AutoPlayGridHeroBusy(hero)) return AutoPlayWalk::Walking;
+  Cell* here = const_cast<Cell*>(AutoPlayCellOf(hero));
+  if (!here) return AutoPlayWalk::Failed;
+  const CardinalSearch::Path& path = grid.FindPath(here, const_cast<Cell*>(target.cell), true, kSearchLimit);
+  if (path.empty()) return AutoPlayWalk::Failed;
+  if (path.size() > 1) {
+    StepTowards(hero, path.front());
+    return AutoPlayWalk::Walking;
+  }
+  // On the cell beside it: a quarter turn or two to face it, and the game offers the talk.
+  Face(hero, target.cell);
   return AutoPlayWalk::Walking;
 }
 

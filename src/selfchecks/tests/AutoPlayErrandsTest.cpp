@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -29,11 +30,16 @@
 #include "session/GameManager.h"
 #include "session/HeadlessSession.h"
 #include "stats/PlayerStats.h"
+#include "types/ControlScheme.h"
 #include "types/CustomSellingItemType.h"
+#include "types/QuestState.h"
+#include "ui/framework/ControlSettingsService.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/dialogs/UIIngameMenu.h"
 #include "ui/screens/dialogs/UIQuestWindow.h"
 #include "ui/screens/sheet/UISwitchMenu.h"
+#include "world/NpcAndShrineInteractables.h"
+#include "world/QuestManager.h"
 
 namespace {
 
@@ -58,7 +64,22 @@ struct Outcome {
   std::int32_t strength = 0, dexterity = 0, intelligence = 0, vitality = 0;  // base values gained
   int uiSubmits = 0;
   int questSubmits = 0;  // presses in the quest window, counted apart from the shop's and sheet's
+  // The quest the first giver with something to say offered when the hero came, and its state
+  // after the visit.
+  game::QuestId firstOffered = game::QuestId::NONE;
+  game::QuestState firstOfferedAfter = game::QuestState::UNAVAILABLE;
+  bool reachedGate = false;
+  game::QuestId leftToSay = game::QuestId::NONE;  // a giver's quest still on offer after the visit
+  int forwardSteps = 0;  // taps of the grid's step forward
+  bool stickHeld = false;  // the movement stick off its centre at some frame
 };
+
+// The quest of the first giver, in the order they stand, with something to say (none: NONE).
+game::QuestId FirstOffered() {
+  for (const game::QuestNPCInteractable* giver : engine::Runtime::Current().FindAll<game::QuestNPCInteractable>(false))
+    if (giver->cell && giver->CanTalk()) return giver->questId;
+  return game::QuestId::NONE;
+}
 
 std::int32_t BestHeal(const game::PlayerEquipment& gear) {
   std::int32_t best = 0;
@@ -115,10 +136,12 @@ bool GateDialogShown() {
 // What a test adds to the hero once it stands in the city.
 using Prepare = std::function<void(game::PlayerCharacter&)>;
 
+// Under the control scheme given, or the game's default without.
 Outcome Visit(CharacterClass cls, std::uint32_t seed, std::int64_t gold, std::int32_t points,
-              const Prepare& prepare = {}) {
+              const Prepare& prepare = {}, std::optional<game::ControlScheme> scheme = std::nullopt) {
   game::testing::AutoPlayTestGame game(seed);
   engine::Runtime& rt = game.rt;
+  if (scheme) game::ControlSettingsService::Instance().CommitScheme(static_cast<int>(*scheme));
   Outcome out;
   game::GameData& data = game::GameData::Instance();
   game::FillNewCharacterLoadFields(data, "Hero", cls, false, true);
@@ -144,6 +167,7 @@ Outcome Visit(CharacterClass cls, std::uint32_t seed, std::int64_t gold, std::in
       out.goldBefore = gear.money;
       out.healBefore = BestHeal(gear);
       hero->Stats()->pointsToSpent = points;
+      out.firstOffered = FirstOffered();
       if (prepare) prepare(*hero);
       out.skillPointsBefore = hero->skills->pointsToSpent;
       start = BaseAttributes(*hero->Stats());
@@ -151,6 +175,10 @@ Outcome Visit(CharacterClass cls, std::uint32_t seed, std::int64_t gold, std::in
     // The errands' presses; those on the gate's dialog, which the test's city leads nowhere from,
     // are the driver's last stop and not counted.
     const bool atGate = GateDialogShown();
+    out.reachedGate = out.reachedGate || atGate;
+    if (game::AutoTestVirtualActions::GetButton(game::PlayerControls::ACTION_MOVE_FORWARD)) ++out.forwardSteps;
+    for (const char* axis : {game::PlayerControls::ACTION_MOVE_HORIZONTAL, game::PlayerControls::ACTION_MOVE_VERTICAL})
+      out.stickHeld = out.stickHeld || game::AutoTestVirtualActions::GetAxis(axis) != 0.0f;
     const bool atGiver = QuestWindowShown();
     rt.Step(kFrame);
     if (game::AutoTestVirtualActions::GetButtonDown(game::PlayerControls::ACTION_UI_SUBMIT) && !atGate)
@@ -167,6 +195,9 @@ Outcome Visit(CharacterClass cls, std::uint32_t seed, std::int64_t gold, std::in
         potion && potion->healAmount == out.healBought && out.healBought > out.healBefore)
       out.potionPrice = potion->price;
     out.soldItemGone = spare && std::find(gear.lootedItems.begin(), gear.lootedItems.end(), spare) == gear.lootedItems.end();
+    out.leftToSay = FirstOffered();
+    if (game::QuestManager* quests = game::QuestManager::InstanceIfSet())
+      if (const game::Quest* quest = quests->GetQuest(out.firstOffered)) out.firstOfferedAfter = quest->state;
     out.pointsLeft = hero->Stats()->pointsToSpent;
     out.skillPointsLeft = hero->skills->pointsToSpent;
     for (int slot = 1; slot <= 5; ++slot)
@@ -274,6 +305,61 @@ TEST(AutoPlayErrands, AFullBagBuysNothing) {
   // The loot's row and its sale, the level's skill point (its icon and plus); no press at a buy
   // the shop would refuse.
   EXPECT_LE(out.uiSubmits, 4);
+}
+
+// The givers' errand under each kind of scheme: the grid hero walks up to the giver by cell steps
+// and quarter turns and talks to it facing it, the free hero by the stick; both take the quest
+// offered, or hand in the one finished before they came, and then go on to the gate.
+TEST(AutoPlayErrands, UnderEitherSchemeTheHeroTakesTheFirstGiversQuestAndHandsAFinishedOneIn) {
+  const struct {
+    const char* name;
+    game::ControlScheme scheme;
+    bool finishedBefore;  // the offered quest taken and finished before the hero comes
+    game::QuestState after;
+  } cases[] = {{"grid, offered", game::ControlScheme::BUTTONS_STRAFING_BOTTOM, false, game::QuestState::STARTED},
+               {"grid, finished", game::ControlScheme::BUTTONS_STRAFING_BOTTOM, true, game::QuestState::COMPLETED},
+               {"free, offered", game::ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE, false, game::QuestState::STARTED},
+               {"free, finished", game::ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE, true, game::QuestState::COMPLETED}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    game::QuestId finished = game::QuestId::NONE;
+    const auto finish = [&](game::PlayerCharacter&) {
+      game::Quest* quest = game::QuestManager::Instance().GetQuest(FirstOffered());
+      ASSERT_NE(quest, nullptr);
+      ASSERT_TRUE(quest->StartQuest());
+      ASSERT_TRUE(quest->FinishQuest());
+      finished = quest->id;
+    };
+    const Outcome out =
+        Visit(CharacterClass::WARDEN, 1, 0, 0, c.finishedBefore ? Prepare(finish) : Prepare{}, c.scheme);
+    ASSERT_NE(out.firstOffered, game::QuestId::NONE) << "no giver offers a quest";
+    if (c.finishedBefore) {
+      EXPECT_EQ(finished, out.firstOffered);
+    }
+    EXPECT_EQ(out.firstOfferedAfter, c.after) << out.summary;
+    // Every giver with something to say was talked to before the gate.
+    EXPECT_EQ(out.leftToSay, game::QuestId::NONE);
+    // The window's confirm at least, pressed by the UI submit; then the way down.
+    EXPECT_GE(out.questSubmits, 1);
+    EXPECT_TRUE(out.reachedGate) << out.summary;
+    // Each walks its own way: cell steps on the grid, the stick held under scheme eight.
+    const bool grid = c.scheme != game::ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+    EXPECT_EQ(out.stickHeld, !grid);
+    EXPECT_EQ(out.forwardSteps > 0, grid);
+  }
+}
+
+// The shop's errands walked by cell steps: the spare piece sold on the loot tab, the shopkeeper
+// talked to facing it, the potion bought at its full price.
+TEST(AutoPlayErrands, UnderTheGridSchemeTheLootIsSoldAndAPotionBoughtFromTheShopkeeperFaced) {
+  const Outcome out = Visit(CharacterClass::MAGE, 1, 5000, 0, {}, game::ControlScheme::BUTTONS_STRAFING_BOTTOM);
+  ASSERT_GT(out.soldPrice, 0) << "no spare item for the loot";
+  EXPECT_TRUE(out.soldItemGone);
+  EXPECT_GT(out.healBought, out.healBefore) << out.summary;
+  EXPECT_GT(out.potionPrice, 0);
+  EXPECT_EQ(out.goldAfter, out.goldBefore + out.soldPrice - out.potionPrice);
+  EXPECT_FALSE(out.stickHeld);
+  EXPECT_TRUE(out.reachedGate) << out.summary;
 }
 
 }  // namespace

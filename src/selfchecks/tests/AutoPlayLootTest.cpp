@@ -19,6 +19,8 @@
 #include "selfchecks/tests/AutoPlayTestGame.h"
 #include "session/GameData.h"
 #include "session/HeadlessSession.h"
+#include "types/ControlScheme.h"
+#include "ui/framework/ControlSettingsService.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/sheet/UISwitchMenu.h"
 
@@ -143,6 +145,48 @@ TEST(AutoPlayLoot, ASeedGivesOneRunWithTheLootPutOn) {
   EXPECT_EQ(first.summary, second.summary);
   EXPECT_EQ(first.uiSubmits, second.uiSubmits);
   EXPECT_EQ(first.uiMoves, second.uiMoves);
+}
+
+// A hero without a weapon that finds one while an enemy fights it opens the sheet and puts the
+// weapon on there and then, under either kind of scheme: bare hands lose the fight.
+TEST(AutoPlayLoot, AnUnarmedHeroInAFightPutsOnTheWeaponItHasFound) {
+  const struct {
+    const char* name;
+    game::ControlScheme scheme;
+  } cases[] = {{"grid", game::ControlScheme::BUTTONS_STRAFING_BOTTOM},
+               {"free", game::ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    game::testing::AutoPlayTestGame game(1);
+    game::ControlSettingsService::Instance().CommitScheme(static_cast<int>(c.scheme));
+    game::PlayerCharacter* hero = game.StartNewHero(CharacterClass::WARDEN);
+    ASSERT_TRUE(hero && hero->equipment);
+    game::PlayerEquipment& gear = *hero->equipment;
+    ASSERT_TRUE(gear.HasNoWeapon());
+    auto sword = std::make_shared<game::CustomWeapon>();
+    sword->itemType = game::CustomItemType::SWORD;
+    sword->slotType = game::CustomSlotType::MAIN_WEAPON;
+    sword->minDamage = 4;
+    sword->maxDamage = 6;
+    sword->price = 10;
+    gear.AddLoot(sword);
+
+    game::AutoPlayDriver driver;
+    driver.Begin();
+    bool sheetOpened = false;
+    for (int frame = 0; frame < 2000 && gear.mainWeapon != sword; ++frame) {
+      // As every blow the hero takes keeps it in the fight.
+      hero->SetInCombat(true);
+      driver.Tick();
+      game.rt.Step(kFrame);
+      const game::GuiManager* gui = game::GuiManager::InstanceIfSet();
+      const game::UISwitchMenu* tabs = gui ? gui->characterTabs.Get() : nullptr;
+      sheetOpened = sheetOpened || (tabs && tabs->IsGuiOverlayShown());
+    }
+    driver.End();
+    EXPECT_TRUE(sheetOpened);
+    EXPECT_EQ(gear.mainWeapon.get(), sword.get());
+  }
 }
 
 }  // namespace

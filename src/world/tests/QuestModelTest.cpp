@@ -384,6 +384,19 @@ TEST_F(QuestModel, ProgressFinishesAndHandInPaysTheSelectedRewards) {
   EXPECT_FALSE(quest.CompleteQuest());
 }
 
+// A finished quest naming two rewards waits for the choice before its hand-in, and the quest
+// window offers only the rewards the game makes: a reward the game makes none for would keep the
+// quest from ever being handed in (and its follow-up from ever being offered).
+TEST_F(QuestModel, EveryRewardTheContentNamesIsOneTheGameMakes) {
+  const QuestContent content = QuestContent::Load(QuestContent::DefaultFolder());
+  for (Quest quest : content.quests) {
+    SCOPED_TRACE("quest " + std::to_string(static_cast<int>(quest.id)));
+    quest.LoadOrGenerateRewardItems({});
+    EXPECT_EQ(quest.rewarditemId1 != QuestItemId::NONE, quest.rewardItem1 != nullptr);
+    EXPECT_EQ(quest.rewarditemId2 != QuestItemId::NONE, quest.rewardItem2 != nullptr);
+  }
+}
+
 TEST_F(QuestModel, TheActiveQuestPrefersAStartedQuestOverARememberedFinishedOne) {
   quests.quests.reserve(2);
   Quest& finished = Add(QuestId::QUEST_01_ACT1_FIRST_VISIT);
