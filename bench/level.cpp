@@ -11,10 +11,12 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench/BareFloor.h"
+#include "bench/ScratchFolder.h"
 #include "bench/SideBySide.h"
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
@@ -37,10 +39,14 @@ namespace fs = std::filesystem;
 
 constexpr float kTileSize = 36.0f;  // 9 cells of 4 world units
 
-// The game's themes and tiles with one generated level per step count.
+// The game's themes and tiles with one generated level per step count, in a folder of this
+// process's own (processes run side by side; one shared name let one overwrite another's files
+// while it read them), removed at exit.
 std::string BenchAssets() {
+  static const bench::ScratchFolder scratch;
   static const std::string folder = [] {
-    const fs::path root = fs::temp_directory_path() / "dungeon-bench-level";
+    if (scratch.path().empty()) throw std::runtime_error("bench_level: no scratch folder could be made");
+    const fs::path root = scratch.path();
     fs::create_directories(root / "dungeon");
     for (const char* name : {"themes.txt", "tiles.txt"})
       fs::copy_file(game::LevelContent::DefaultFolder() + "/" + name, root / "dungeon" / name,

@@ -21,6 +21,7 @@ enum class KeyCode {
   Q = 113,
   S = 115,
   W = 119,
+  Delete = 127,
   KeypadEnter = 271,
   UpArrow = 273,
   DownArrow = 274,

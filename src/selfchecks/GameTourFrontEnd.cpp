@@ -477,16 +477,26 @@ std::string RowName(const UILoadGameRow* row) {
   return row && row->characterName ? row->characterName->text : std::string("(none)");
 }
 
-// The load window shown with its throwaway hero's row, and that row's delete button pressed: the
-// question up. The row, none when not.
-const UILoadGameRow* AskToDelete(TourDriver& d, TourOutcome& failed) {
+// The load window shown with its throwaway hero's row, and that row's delete button pressed (or,
+// `byKey`, the Delete key pressed with the row selected): the question up. The row, none when not.
+const UILoadGameRow* AskToDelete(TourDriver& d, TourOutcome& failed, bool byKey = false) {
   const UILoadGameWindow* window = ListedLoadWindow(d);
   const UILoadGameRow* row = window ? ThrowawayRow(*window) : nullptr;
   if (!row) {
     failed = window ? "the load window lists no throwaway hero" : d.RanOut("the load window");
     return nullptr;
   }
-  if (!row->deleteButton || !d.Press(row->deleteButton->sceneObject()))
+  if (byKey) {
+    if (window->lastSelectedRow.Get() != row) {
+      failed = "the load window selects \"" + RowName(window->lastSelectedRow.Get()) + "\", not \"" + RowName(row) + "\"";
+      return nullptr;
+    }
+    AutoTestVirtualActions::SetKey(platform::KeyCode::Delete, true);
+    d.Frame();
+    AutoTestVirtualActions::SetKey(platform::KeyCode::Delete, false);
+    d.Frame();
+    if (!d.Until([&d] { return d.Shown(kDeleteDialog + "/YesButton"); })) failed = d.RanOut("the Delete key's question");
+  } else if (!row->deleteButton || !d.Press(row->deleteButton->sceneObject()))
     failed = "the row of \"" + RowName(row) + "\" shows no delete button";
   else if (!d.Until([&d] { return d.Shown(kDeleteDialog + "/YesButton"); }))
     failed = d.RanOut("the delete question");
@@ -533,11 +543,12 @@ TourOutcome LoadWindowWithTheThrowawayHero(TourDriver& d) {
 
 TourOutcome DeleteQuestion(TourDriver& d) {
   TourOutcome failed;
-  const UILoadGameRow* row = AskToDelete(d, failed);
+  const UILoadGameRow* row = AskToDelete(d, failed, true);
   if (!row) return failed;
   const std::string question = d.ShownText(kDeleteDialog + "/Question");
   if (question.find(RowName(row)) == std::string::npos)
     return "the delete question reads \"" + question + "\", naming no \"" + RowName(row) + "\"";
+  CustomUtils::LogImportantProgramPhase("Tour: the Delete key asked \"" + question + "\"");
   return std::nullopt;
 }
 

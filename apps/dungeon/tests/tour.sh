@@ -76,8 +76,9 @@ grep -q "PHASE: Tour: [0-9]* gems do not pay the bag position's 50, the notice o
 grep -q "PHASE: Tour: the music volume went from 100 to 90: the menu music's mixer level MusicVol from 0.00 dB to -0.92 dB" \
   "$scratch/err" || fail "the music volume did not move the menu music's mixer"
 
-# In the load window a throwaway hero's delete was cancelled once, then confirmed: its save set
-# aside, its backups kept.
+# In the load window a throwaway hero's delete was asked by the Delete key and cancelled once, then
+# asked by its row's button and confirmed: its save set aside, its backups kept.
+grep -q 'PHASE: Tour: the Delete key asked ".*"' "$scratch/err" || fail "the Delete key asked no delete question"
 grep -q 'Tour: the delete question cancelled, ".*" stays' "$scratch/err" || fail "the delete question was not cancelled"
 grep -q 'DELETE SAVE (rename): .*\.save to: .*\.deleted$' "$scratch/err" || fail "no save was set aside by a delete"
 grep -q 'PHASE: Character deleted' "$scratch/err" || fail "the load window deleted no hero"

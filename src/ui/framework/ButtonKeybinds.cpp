@@ -30,6 +30,28 @@ bool KeyEdge(platform::KeyCode key, bool down) {
   return down ? system->keyboard().GetButtonDownById(id) : system->keyboard().GetButtonUpById(id);
 }
 
+bool KeyHeld(platform::KeyCode key) {
+  if (key == platform::KeyCode::None) return false;
+  if (AutoTestVirtualActions::IsEnabled()) return AutoTestVirtualActions::GetKey(key);
+  platform::InputSystem* system = platform::InputSystem::Find();
+  return system && system->keyboard().GetButtonById(platform::KeyId(key));
+}
+
+// The event system submits its focused object itself: a confirm binding pressing its button as
+// well would press a second one (or the same one twice) for one key.
+bool EventSystemTakesSubmit() {
+  engine::ui::EventSystem* events = engine::ui::EventSystem::current();
+  const engine::SceneObject* focused = events ? events->currentSelectedGameObject() : nullptr;
+  return focused && focused->IsAlive() && focused->activeInHierarchy();
+}
+
+// A click binding on the same button whose key is held presses it already (a key bound to the
+// confirm action too).
+bool ClickBindingHeld(const engine::ui::Button& button) {
+  const auto* keys = button.sceneObject().GetComponent<ButtonClickKeybind>();
+  return keys && (KeyHeld(keys->primaryKey) || KeyHeld(keys->secondaryKey));
+}
+
 // Live, active in the scene and taking input.
 bool Operable(const engine::ui::Button* button) {
   return button && button->sceneObject().activeInHierarchy() && button->IsInteractable();
@@ -112,9 +134,10 @@ void ButtonConfirmKeybind::Update() {
   if (!navigation) navigation = Navigation();
   UINavigationManager* nav = navigation.Get();
   engine::ui::Button* button = myButton.Get();
-  // Under gamepad menu navigation the manager confirms itself.
+  // Under gamepad menu navigation the manager confirms itself; a focused object or a click
+  // binding's key takes the press instead, so that one press never clicks twice.
   if (!input || !nav || UINavigationManager::IsMenuNavigationPossible() || !Operable(button) ||
-      !nav->IsSelectable(button, true))
+      !nav->IsSelectable(button, true) || EventSystemTakesSubmit() || ClickBindingHeld(*button))
     return;
   const bool down = AutoTestVirtualActions::GetButtonDown(input, "UISubmit");
   const bool up = AutoTestVirtualActions::GetButtonUp(input, "UISubmit");

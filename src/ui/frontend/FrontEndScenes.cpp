@@ -556,6 +556,10 @@ UILoadGameWindow& AddLoadGameWindow() {
   // move between its answers.
   remove.AddComponent<UINavigationDialogParent>().initialSelection = &keep;
   window.deleteDialog = &remove;
+  // The Delete key asks about the selected hero (its row's delete button; no other key path).
+  ButtonClickOnInput& deleteKey = windowObject.AddComponent<ButtonClickOnInput>();
+  deleteKey.keyCode = platform::KeyCode::Delete;
+  window.deleteKey = &deleteKey;
   engine::SceneObject& question = Child(remove, "Question");
   question.AddComponent<engine::ui::Text>();
   TomeLocalizedTextArgs& args = question.AddComponent<TomeLocalizedTextArgs>();
@@ -607,6 +611,8 @@ LoadSceneScript& AddLoadingScreen() {
   screen.loadingCircle = &Child(canvas, "LoadingCircle", false);
   UINavigationButton& next = Button(canvas, "ContinueButton", screen, &LoadSceneScript::ActivateScene);
   next.sceneObject().AddComponent<ButtonClickKeybind>().primaryKey = platform::KeyCode::Space;
+  // Without a gamepad's focus cursor the confirm action (Return) presses Continue too.
+  next.sceneObject().AddComponent<ButtonConfirmKeybind>();
   next.sceneObject().SetActive(false);
   screen.continueButton = &next;
   // The booster switch between floors: offered once, it may show its interstitial at once.

@@ -76,6 +76,7 @@ void UILoadGameRow::SelectRow() {
     CustomUtils::Deactivate(previous->selectionBorder.Get());
   CustomUtils::Activate(selectionBorder.Get());
   window->lastSelectedRow = this;
+  if (ButtonClickOnInput* key = window->deleteKey.Get()) key->buttonToClick = deleteButton;
   if (TomeLocalizedTextArgs* question = window->deleteText.Get())
     question->SetArg(characterName ? characterName->text : std::string(), 0);
 }
@@ -203,7 +204,7 @@ engine::Routine UILoadGameWindow::SlowUpdate() {
     CloudSaveManager* cloud = CloudSaveManager::InstanceIfSet();
     const bool busy = cloud && cloud->showLoadingCircle;
     if ((cloud && cloud->refreshLoadedSaves) || (refreshNeeded && !busy)) {
-      lastSelectedRow = nullptr;
+      ClearSelection();
       refreshNeeded = false;
       RefreshList();
       if (cloud) cloud->refreshLoadedSaves = false;
@@ -409,6 +410,11 @@ void UILoadGameWindow::Load() {
   if (load) load->interactable = true;
 }
 
+void UILoadGameWindow::ClearSelection() {
+  lastSelectedRow = nullptr;
+  if (ButtonClickOnInput* key = deleteKey.Get()) key->buttonToClick = nullptr;
+}
+
 void UILoadGameWindow::Delete() {
   if (lastSelectedRow) CustomUtils::Activate(deleteDialog.Get());
 }
@@ -442,7 +448,7 @@ void UILoadGameWindow::ConfirmDelete() {
     CloudSaveManager* cloud = setAside ? CloudSaveManager::InstanceIfSet() : nullptr;
     if (cloud)
       cloud->DeleteSave(row->characterName ? std::optional<std::string>(row->characterName->text) : std::nullopt);
-    lastSelectedRow = nullptr;
+    ClearSelection();
   }
   RefreshList();
   CustomUtils::Deactivate(deleteDialog.Get());

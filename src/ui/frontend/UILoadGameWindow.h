@@ -17,6 +17,7 @@
 #include "types/CustomLocation.h"
 #include "types/DifficultyFwd.h"
 #include "types/DungeonFloor.h"
+#include "ui/framework/ButtonKeybinds.h"
 #include "ui/framework/UINavigationWidgets.h"
 
 namespace game {
@@ -106,6 +107,8 @@ class UILoadGameWindow : public engine::Component {
   engine::Ref<engine::SceneObject> loadingCyrcle;
   engine::Ref<TomeLocalizedTextArgs> deleteText;
   engine::Ref<engine::SceneObject> deleteDialog;
+  // The Delete key asks to delete the selected row's hero: it clicks that row's delete button.
+  engine::Ref<ButtonClickOnInput> deleteKey;
   engine::Ref<engine::SceneObject> loadingFailedDialog;
   float slowUpdateRate = 0.5f;
   engine::Ref<UILoadGameRow> firstRow, lastRow;
@@ -148,6 +151,8 @@ class UILoadGameWindow : public engine::Component {
   void BindRow(UILoadGameRow& row, const SaveHeaderDTO& header);
   void LinkNavigation();
   void UpdateButtons();
+  // No row selected: the Delete key then clicks nothing (not a pooled row's button).
+  void ClearSelection();
   bool refreshRunning_ = false;
   std::vector<engine::Ref<UILoadGameRow>> pool_;
   std::vector<engine::Ref<UILoadGameRow>> active_;

@@ -376,3 +376,56 @@ TEST(LoadGameWindow, APointerPressOnARowsIconOrLabelSelectsTheRow) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// The Delete key clicks the selected row's delete button: held it asks once, let go and pressed
+// again it asks again; after a hero is deleted it asks about the newly selected one, and with no
+// hero listed it asks nothing.
+TEST(LoadGameWindow, TheDeleteKeyAsksAboutTheSelectedHeroOncePerPress) {
+  LoadWindow w;
+  const std::string older = w.WriteSave("Old_1_4_1_3_24_2_0.save", 100);
+  w.WriteSave("New_2_9_1_5_24_2_0.save", 10);
+  w.Open();
+  ASSERT_EQ(w.window->ActiveRows().size(), 2u);
+  int clicks[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) w.window->ActiveRows()[i]->deleteButton->onClick.Add([&clicks, i] { ++clicks[i]; });
+  w.window->ActiveRows()[1]->SelectRow();
+  const auto key = [&w](bool down, int frames) {
+    AutoTestVirtualActions::SetKey(platform::KeyCode::Delete, down);
+    w.Frames(frames);
+  };
+  key(true, 6);
+  EXPECT_EQ(clicks[0], 0);
+  EXPECT_EQ(clicks[1], 1);
+  ASSERT_TRUE(w.Shown("DeleteDialog"));
+  EXPECT_EQ(w.Selected(), "Old");
+  key(false, 1);
+  ASSERT_TRUE(w.Press("NoButton"));
+  ASSERT_FALSE(w.Shown("DeleteDialog"));
+  key(true, 1);
+  key(false, 1);
+  EXPECT_EQ(clicks[1], 2);
+  ASSERT_TRUE(w.Shown("DeleteDialog"));
+  ASSERT_TRUE(w.Press("YesButton"));
+  w.Frames(3);
+  EXPECT_FALSE(std::filesystem::exists(older));
+  ASSERT_EQ(w.Names(), (std::vector<std::string>{"New"}));
+  key(true, 1);
+  key(false, 1);
+  EXPECT_EQ(clicks[0], 1);
+  EXPECT_EQ(clicks[1], 2);
+  EXPECT_TRUE(w.Shown("DeleteDialog"));
+  EXPECT_EQ(w.Selected(), "New");
+  ASSERT_TRUE(w.Press("YesButton"));
+  w.Frames(3);
+  ASSERT_TRUE(w.Names().empty());
+  key(true, 1);
+  key(false, 1);
+  EXPECT_FALSE(w.Shown("DeleteDialog"));
+  EXPECT_EQ(clicks[0], 1);
+}
+
+}  // namespace
+}  // namespace game

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Texture.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "platform/input/InputMapping.h"
+#include "player/PlayerControls.h"
 #include "platform/input/KeyCode.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "foundation/Probability.h"
@@ -214,6 +218,71 @@ TEST(LoadingScreen, TheSpaceKeyPressesContinueOnceAndTheHeaderHasItsShadow) {
   AutoTestVirtualActions::SetKey(platform::KeyCode::Space, true);
   s.Frames(3);  // held: one press
   AutoTestVirtualActions::SetKey(platform::KeyCode::Space, false);
+  EXPECT_GE(s.UntilScene(CustomScene::GAME_MAIN, 120), 0);
+  EXPECT_EQ(s.Count("PHASE: Loading screen - activate"), 1);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Without a gamepad's focus cursor the confirm action presses Continue once per press, also with
+// Space (its click binding's key, bound to confirm as well) held with it, and not a second time
+// when the event system's focus already takes the press; with gamepad menu navigation the
+// confirm binding leaves the press to the focus cursor.
+TEST(LoadingScreen, TheConfirmActionPressesContinueOnceWithoutAGamepadsFocus) {
+  struct Case {
+    const char* name;
+    bool gamepad;
+    bool focused;
+    bool withSpace;
+    int clicks;
+  };
+  const Case cases[] = {{"keyboard", false, false, false, 1},
+                        {"keyboard with Space", false, false, true, 1},
+                        {"keyboard, Continue focused", false, true, false, 1},
+                        {"gamepad, nothing focused", true, false, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen s;
+    GameData::Instance().loadCharacterClass = CharacterClass::WARDEN;
+    s.Open(CustomLocation::DUNGEON, DungeonFloor::TUTORIAL, Difficulty::NORMAL);
+    if (c.gamepad) {
+      platform::InputSystem::Get().ConnectJoystick("Pad");
+      s.Frames(2);
+      GameData::State().lastActiveControllerType = platform::ControllerType::Joystick;
+    }
+    ASSERT_GE(s.UntilShown("ContinueButton"), 0);
+    s.Frames(3);
+    engine::SceneObject* next = s.Find("ContinueButton");
+    ASSERT_NE(next, nullptr);
+    // Continue's own action hides it at once, which would hide a second click: a counter stands in.
+    int clicks = 0;
+    engine::ui::Button* button = next->GetComponent<engine::ui::Button>();
+    button->onClick.Clear();
+    button->onClick.Add([&clicks] { ++clicks; });
+    engine::ui::EventSystem* events = engine::ui::EventSystem::current();
+    ASSERT_NE(events, nullptr);
+    events->SetSelectedGameObject(c.focused ? next : nullptr);
+    AutoTestVirtualActions::SetButton(PlayerControls::ACTION_UI_SUBMIT, true);
+    if (c.withSpace) AutoTestVirtualActions::SetKey(platform::KeyCode::Space, true);
+    s.Frames(3);  // held: one press
+    AutoTestVirtualActions::SetButton(PlayerControls::ACTION_UI_SUBMIT, false);
+    if (c.withSpace) AutoTestVirtualActions::SetKey(platform::KeyCode::Space, false);
+    s.Frames(1);
+    EXPECT_EQ(clicks, c.clicks);
+  }
+  // With its own action the confirm action starts the floor.
+  Screen s;
+  GameData::Instance().loadCharacterClass = CharacterClass::WARDEN;
+  s.Open(CustomLocation::DUNGEON, DungeonFloor::TUTORIAL, Difficulty::NORMAL);
+  ASSERT_GE(s.UntilShown("ContinueButton"), 0);
+  s.Frames(3);
+  AutoTestVirtualActions::SetButton(PlayerControls::ACTION_UI_SUBMIT, true);
+  s.Frames(1);
+  AutoTestVirtualActions::SetButton(PlayerControls::ACTION_UI_SUBMIT, false);
   EXPECT_GE(s.UntilScene(CustomScene::GAME_MAIN, 120), 0);
   EXPECT_EQ(s.Count("PHASE: Loading screen - activate"), 1);
 }
