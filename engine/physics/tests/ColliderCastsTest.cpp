@@ -43,16 +43,25 @@ Component& AddKind(engine::SceneObject& o) {
   else return o.AddComponent<PlainKind<N>>();
 }
 
-template <int... N>
-std::vector<Component*> AddKinds(engine::Runtime& rt, std::integer_sequence<int, N...>) {
+// In blocks of 100: clang refuses a fold over more than 256 terms.
+constexpr int kKindsABlock = 100;
+static_assert(kKinds % kKindsABlock == 0);
+
+template <int First, int... N>
+void AddKindBlock(engine::Runtime& rt, std::vector<Component*>& made, std::integer_sequence<int, N...>) {
+  (made.push_back(&AddKind<First + N>(rt.CreateObject("Kind" + std::to_string(First + N)))), ...);
+}
+
+template <int... Block>
+std::vector<Component*> AddKinds(engine::Runtime& rt, std::integer_sequence<int, Block...>) {
   std::vector<Component*> made;
-  (made.push_back(&AddKind<N>(rt.CreateObject("Kind" + std::to_string(N)))), ...);
+  (AddKindBlock<Block * kKindsABlock>(rt, made, std::make_integer_sequence<int, kKindsABlock>{}), ...);
   return made;
 }
 
 TEST(ColliderCasts, AnswerAsDynamicCastForMoreTypesThanTheFirstTableHolds) {
   engine::Runtime rt;
-  std::vector<Component*> made = AddKinds(rt, std::make_integer_sequence<int, kKinds>{});
+  std::vector<Component*> made = AddKinds(rt, std::make_integer_sequence<int, kKinds / kKindsABlock>{});
   // Built-in kinds too, and the same types asked again in another order (the cached answers).
   auto& o = rt.CreateObject("BuiltIn");
   made.push_back(&o.AddComponent<engine::SphereCollider>(1.0f));
@@ -85,7 +94,7 @@ std::vector<std::string> TouchedAt(Vec3 at) {
 
 TEST(ColliderCasts, AMovedColliderAmongManyComponentTypesIsFoundWhereItWent) {
   engine::Runtime rt;
-  AddKinds(rt, std::make_integer_sequence<int, kKinds>{});
+  AddKinds(rt, std::make_integer_sequence<int, kKinds / kKindsABlock>{});
   // A moved object holding plain components of several kinds before its own collider, and a
   // child with a collider of its own.
   auto& mover = rt.CreateObject("Mover");
@@ -113,7 +122,7 @@ TEST(ColliderCasts, AMovedColliderAmongManyComponentTypesIsFoundWhereItWent) {
 
 TEST(ColliderCasts, AColliderFindsTheNearestLiveBodyOnAnActiveObjectAbove) {
   engine::Runtime rt;
-  AddKinds(rt, std::make_integer_sequence<int, kKinds>{});
+  AddKinds(rt, std::make_integer_sequence<int, kKinds / kKindsABlock>{});
   struct Case {
     const char* what;
     bool midBody, midActive, destroyMidBody, leafBody;
