@@ -8,8 +8,10 @@
 #include "online/cloud/GameServicesScene.h"
 #include "online/monetization/RewardedAdDialogs.h"
 #include "platform/input/UIInputModule.h"
+#include "types/CustomScene.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/screens/dialogs/UICompleteLevelDialog.h"
+#include "ui/screens/hud/HudStatusScripts.h"
 
 namespace game {
 
@@ -108,6 +110,9 @@ UICompleteLevelDialog& AddCompleteLevelScreen() {
   location.availableQuestsIcon = &child(choose, "AvailableQuests", false);
   location.finishedQuestsIcon = &child(choose, "FinishedQuests", false);
   dialog.chooseLocationDialog = &location;
+  // Every way on from the level's end (the next floor, the city, a location chosen) loads the
+  // loading screen through the level's scene buttons.
+  child(root, "SceneButtons").AddComponent<UICompleteLevel>().nextScene = CustomScene::UI_LOADING_SCREEN;
   UIStatisticsDialog& statistics = AddStatisticsDialog(root, false);
   dialog.statisticsDialog = &statistics;
   // The panel and the own row are up with the reward panel, and go with it.

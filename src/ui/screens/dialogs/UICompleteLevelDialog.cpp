@@ -28,6 +28,7 @@
 #include "types/GamePrefKey.h"
 #include "ui/framework/LayoutHelpers.h"
 #include "ui/screens/ScreenSeams.h"
+#include "ui/screens/hud/HudStatusScripts.h"
 
 namespace game {
 
@@ -74,9 +75,13 @@ void SaveLocation(CustomLocation location, SaveReason reason) {
   data.SavePlayerData(record, reason);
 }
 
+// Through the level's scene buttons where the level-end screen placed them.
 void FadeAndLoadLoadingScreen() {
   CustomUtils::ScreenFadeOutToBlack(kFadeSeconds);
-  CustomSceneManager::LoadScene(CustomScene::UI_LOADING_SCREEN, engine::LoadSceneMode::Single);
+  if (UICompleteLevel* sceneButtons = engine::Runtime::Current().FindFirst<UICompleteLevel>())
+    sceneButtons->NextScene();
+  else
+    CustomSceneManager::LoadScene(CustomScene::UI_LOADING_SCREEN, engine::LoadSceneMode::Single);
 }
 
 }  // namespace

@@ -60,6 +60,7 @@
 #include "types/CustomScene.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/dialogs/UICompleteLevelDialog.h"
+#include "ui/screens/hud/HudStatusScripts.h"
 #include "ui/screens/dialogs/UIIngameMenu.h"
 #include "ui/screens/inventory/UILootList.h"
 #include "ui/screens/sheet/UISwitchMenu.h"
@@ -894,6 +895,24 @@ TEST(ScreensOnAFloor, CompletingTheFloorOpensTheLevelEndDialogAndItsNextFloorLoa
   ASSERT_TRUE(Floor::Playing());
   EXPECT_EQ(LevelManager::Instance().currentFloor, DungeonFloor::MINES_1);
   EXPECT_EQ(LevelManager::Instance().currentLocation, CustomLocation::DUNGEON);
+  EXPECT_TRUE(SaveIoWorker::Flush(30000));
+}
+
+// The level's end loads the scene its scene buttons name: the loading screen as the layout sets
+// them, another scene when they name another.
+TEST(ScreensOnAFloor, TheLevelEndLoadsTheSceneItsSceneButtonsName) {
+  Floor f;
+  ASSERT_NE(f.NewHero(), nullptr);
+  UICompleteLevelDialog* dialog = CompleteTheFloor(f);
+  ASSERT_NE(dialog, nullptr);
+  UICompleteLevel* sceneButtons = f.rt.FindFirst<UICompleteLevel>();
+  ASSERT_NE(sceneButtons, nullptr);
+  EXPECT_EQ(sceneButtons->nextScene, CustomScene::UI_LOADING_SCREEN);
+  sceneButtons->nextScene = CustomScene::UI_MENU;
+  dialog->chooseLocationDialog->NextFloor();
+  f.StepUntil([&] { return f.InScene(CustomScene::UI_MENU); }, 200);
+  EXPECT_TRUE(f.InScene(CustomScene::UI_MENU));
+  EXPECT_FALSE(f.InScene(CustomScene::UI_LOADING_SCREEN));
   EXPECT_TRUE(SaveIoWorker::Flush(30000));
 }
 
