@@ -279,7 +279,7 @@ TourOutcome GemStoreSuccessView(TourDriver& d, const std::string& what);
 // back again), and the HUD's attack button stands where the layout puts it; both kept.
 TourOutcome CameraTurnOnTheFloor(TourDriver& d);
 // The pause menu's controls button: submit on the camera sensitivity's slider and the stick to
-// the right move it from the stored 4 up to 10, stored at once.
+// the right move it one setting a push from the stored 4 up to 12, stored at once.
 TourOutcome CameraSensitivityFromThePauseMenu(TourDriver& d);
 // The controls page's layout button: the virtual pointer drags the attack button to a new valid
 // place in the layout editor, whose close stores it; cancel back to the pause menu and Resume.
