@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/ColliderCasts.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -102,12 +102,11 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
 
 // GetComponentInParent<Rigidbody>(): the nearest live body on this object or an active parent.
 Rigidbody* Collider::attachedRigidbody() const {
-  static thread_local GrowingCast<Rigidbody> casts;
   for (const SceneObject* o = &sceneObject(); o; o = o->parentObject()) {
     if (!o->activeInHierarchy()) continue;
     for (const auto& c : o->components())
       if (c->IsAlive())
-        if (Rigidbody* body = casts.Of(c.get())) return body;
+        if (Rigidbody* body = ComponentCast<Rigidbody>(c.get())) return body;
   }
   return nullptr;
 }

@@ -8,10 +8,10 @@
 #include <deque>
 #include <unordered_set>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/ColliderCasts.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicMaterial.h"
@@ -62,8 +62,7 @@ void TouchAfterRounding(Transform& t, const Collider& self, const Collider& met,
 }
 
 Collider* ColliderOf(Component* component) {
-  static thread_local ColliderCasts casts;
-  return casts.Of(component);
+  return ComponentCast<Collider>(component);
 }
 
 Vec3 VelocityOf(const Collider& c) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Scene.h"
-#include "engine/physics/ColliderCasts.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace {
@@ -59,7 +59,7 @@ std::vector<Component*> AddKinds(engine::Runtime& rt, std::integer_sequence<int,
   return made;
 }
 
-TEST(ColliderCasts, AnswerAsDynamicCastForMoreTypesThanTheFirstTableHolds) {
+TEST(ColliderCasts, ComponentCastAnswersAsDynamicCastForMoreTypesThanTheFirstTableHolds) {
   engine::Runtime rt;
   std::vector<Component*> made = AddKinds(rt, std::make_integer_sequence<int, kKinds / kKindsABlock>{});
   // Built-in kinds too, and the same types asked again in another order (the cached answers).
@@ -67,16 +67,14 @@ TEST(ColliderCasts, AnswerAsDynamicCastForMoreTypesThanTheFirstTableHolds) {
   made.push_back(&o.AddComponent<engine::SphereCollider>(1.0f));
   made.push_back(&o.AddComponent<engine::CapsuleCollider>(0.5f, 2.0f, 1));
   made.push_back(&rt.CreateObject("Body").AddComponent<engine::Rigidbody>());
-  engine::ColliderCasts casts;
-  engine::GrowingCast<engine::Rigidbody> bodies;
   int colliders = 0;
   std::mt19937 shuffle(7);
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     for (Component* c : made) {
       Collider* expected = dynamic_cast<Collider*>(c);
-      ASSERT_EQ(casts.Of(c), expected) << typeid(*c).name();
-      ASSERT_EQ(bodies.Of(c), dynamic_cast<engine::Rigidbody*>(c)) << typeid(*c).name();
+      ASSERT_EQ(engine::ComponentCast<Collider>(c), expected) << typeid(*c).name();
+      ASSERT_EQ(engine::ComponentCast<engine::Rigidbody>(c), dynamic_cast<engine::Rigidbody*>(c)) << typeid(*c).name();
       if (round == 0 && expected) ++colliders;
     }
     std::shuffle(made.begin(), made.end(), shuffle);
