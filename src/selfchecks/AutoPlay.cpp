@@ -12,6 +12,7 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomSkill.h"
+#include "combat/PlayerSkills.h"
 #include "dungeon/CustomLevel.h"
 #include "dungeon/DataModel.h"
 #include "dungeon/DungeonCreator.h"
@@ -31,6 +32,7 @@
 #include "session/GameData.h"
 #include "session/GameManager.h"
 #include "stats/CharacterStats.h"
+#include "stats/Energy.h"
 #include "stats/PlayerStats.h"
 #include "types/CustomScene.h"
 #include "world/LevelInteractables.h"
@@ -66,6 +68,9 @@ constexpr int kGridShotStallFrames = 720;
 // second) before it takes a step towards it: one that steps as the hero steps never lines up.
 constexpr int kLineUpFrames = 144;
 constexpr int kLineUpLookFrames = 6;
+// A freezing shot waits until the boss or the elite stands this near: loosed as it comes, its
+// three seconds ran out on the walk.
+constexpr int kFreezeCells = 1;
 // The cells a grid blink carries the hero forward.
 constexpr int kBlinkCells = 3;
 constexpr const char* kSkillActions[] = {PlayerControls::ACTION_USE_SKILL_1, PlayerControls::ACTION_USE_SKILL_2,
@@ -456,9 +461,33 @@ bool AutoPlayDriver::FightOnTheLine(PlayerCharacter& hero, const Plan& plan, boo
   lineUpSince_ = -1;
   if (ShotsStalled(enemy, frame, kGridShotStallFrames)) return false;
   if (cells == 1 && BlinkAway(hero, CellOf(*enemy))) return true;
+  if (FreezeTheStrongest(hero, wanted)) return true;
   if (Face(hero, CellOf(*enemy))) return true;
-  if (DrinkWhenLow(hero) || UseReadySkill(hero, false)) return true;
+  if (DrinkWhenLow(hero) || UseReadySkill(hero, false, FreezeReserve(hero))) return true;
   Tap(PlayerControls::ACTION_ATTACK_INTERACT);
+  return true;
+}
+
+std::int32_t AutoPlayDriver::FreezeReserve(PlayerCharacter& hero) {
+  PlayerSkills* tree = hero.skills.Get();
+  const CustomSkill* freeze = tree ? tree->GetSkill(Skill::RANGER__FREEZING_SHOT) : nullptr;
+  if (!freeze || !freeze->IsLearned() || freeze->slot < 0) return 0;
+  for (const EnemyCharacter* enemy : LivingEnemies())
+    if ((enemy->IsBossEnemy() || enemy->IsEliteEnemy()) && ChasesHero(*enemy, hero)) return freeze->energyRequired;
+  return 0;
+}
+
+bool AutoPlayDriver::FreezeTheStrongest(PlayerCharacter& hero,
+                                        const std::function<bool(const EnemyCharacter&)>& wanted) {
+  const int slot = ReadySkillSlot(hero, Skill::RANGER__FREEZING_SHOT);
+  if (slot == 0) return false;
+  const auto strong = [&](const EnemyCharacter& enemy) {
+    return wanted(enemy) && (enemy.IsBossEnemy() || enemy.IsEliteEnemy()) && !enemy.frozen;
+  };
+  const auto [enemy, cells] = EnemyOnTheLine(CellOf(hero), strong);
+  if (!enemy || cells > kFreezeCells) return false;
+  if (Face(hero, CellOf(*enemy))) return true;
+  Tap(kSkillActions[slot - 1]);
   return true;
 }
 
@@ -516,12 +545,17 @@ int AutoPlayDriver::ReadySkillSlot(PlayerCharacter& hero, Skill id) {
   return 0;
 }
 
-bool AutoPlayDriver::UseReadySkill(PlayerCharacter& hero, bool blink) {
+bool AutoPlayDriver::UseReadySkill(PlayerCharacter& hero, bool blink, std::int32_t keepEnergy) {
+  CharacterStats* stats = hero.stats.Get();
+  const Energy* energy = stats ? stats->EnergyStat() : nullptr;
+  const std::int32_t spare = energy ? energy->CurrentEnergy() - keepEnergy : 0;
   // Round the slots, so that every ready skill gets its turn.
   for (int k = 0; k < 5; ++k) {
     const int n = (nextSkill_ - 1 + k) % 5 + 1;
     const UIButtonAction* button = SkillButton(hero, n);
-    if (!button || (!blink && button->skill.Get()->id == Skill::MAGE__BLINK)) continue;
+    const CustomSkill* skill = button ? button->skill.Get() : nullptr;
+    if (!skill || (!blink && skill->id == Skill::MAGE__BLINK)) continue;
+    if (keepEnergy > 0 && skill->id != Skill::RANGER__FREEZING_SHOT && skill->energyRequired > spare) continue;
     nextSkill_ = n % 5 + 1;
     Tap(kSkillActions[n - 1]);
     return true;

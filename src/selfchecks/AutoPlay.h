@@ -34,6 +34,7 @@ class AbstractInteractable;
 class Cell;
 class CustomEquipment;
 class DataModel;
+class EnemyCharacter;
 class PlayerCharacter;
 class PlayerSkills;
 class UIQuestWindow;
@@ -84,11 +85,18 @@ class AutoPlayDriver {
   bool StepTowards(PlayerCharacter& hero, const Cell* next);
   bool Face(PlayerCharacter& hero, const Cell* target);
   // Taps the next ready skill in the round of the slots (`blink`: the Mage's blink among them).
-  bool UseReadySkill(PlayerCharacter& hero, bool blink = true);
+  // Skills whose energy would leave less than `keepEnergy` wait (the freezing shot never).
+  bool UseReadySkill(PlayerCharacter& hero, bool blink = true, std::int32_t keepEnergy = 0);
+  // The energy a grid Ranger keeps back for its freezing shot while a boss or an elite goes for
+  // it (0 else): spent on the other shots as they came ready, the freeze was never loosed.
+  std::int32_t FreezeReserve(PlayerCharacter& hero);
   // The slot's (1 to 5) skill button when its skill is ready to use, else none.
   const UIButtonAction* SkillButton(PlayerCharacter& hero, int slot);
   // The slot whose ready skill is `id`, 0 for none.
   int ReadySkillSlot(PlayerCharacter& hero, Skill id);
+  // A ready freezing shot goes to a boss or an elite on the hero's line that `wanted` says and
+  // that is not frozen yet, before any other shot: frozen, it strikes no blow for three seconds.
+  bool FreezeTheStrongest(PlayerCharacter& hero, const std::function<bool(const EnemyCharacter&)>& wanted);
   // A grid Mage beside an enemy turns its back to it and blinks away along free cells (true
   // while it does).
   bool BlinkAway(PlayerCharacter& hero, const Cell* enemy);
