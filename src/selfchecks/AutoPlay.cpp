@@ -423,7 +423,7 @@ bool AutoPlayDriver::Decide(PlayerCharacter& hero) {
   if (!chased && !PlanAutoPlayGoal(const_cast<Cell*>(CellOf(hero)), plan)) return false;
   if (FightOnTheLine(hero, plan, chased)) return true;
   if (!chased && RestOnGrid(hero, plan)) return true;
-  if (!plan.reached) return StepTowards(hero, plan.path.front());
+  if (!plan.reached) return StepTowards(hero, StepOnTheLine(hero, plan));
   if (Face(hero, plan.face)) return true;
   const std::int32_t drinkBelow = StrongEnemyBeside(hero) ? kDrinkAtStrongBelowPercent : kDrinkBelowPercent;
   if (plan.goal == Goal::Enemy && (DrinkBelow(hero, drinkBelow) || UseReadySkill(hero))) return true;
@@ -508,6 +508,34 @@ bool AutoPlayDriver::BlinkAway(PlayerCharacter& hero, const Cell* enemy) {
   return true;
 }
 
+const Cell* AutoPlayDriver::StepOnTheLine(PlayerCharacter& hero, const Plan& plan) {
+  const Cell* next = plan.path.front();
+  Cell* here = const_cast<Cell*>(CellOf(hero));
+  if (!Cell::Same(here, steppedTo_)) {
+    steppedFrom_ = steppedTo_;
+    steppedTo_ = here;
+  }
+  // Only a step back onto the cell just left is put aside.
+  if (!Cell::Same(next, steppedFrom_)) return next;
+  const EnemyCharacter* enemy = nullptr;
+  for (const EnemyCharacter* e : LivingEnemies())
+    if (plan.goal == Goal::Enemy && CellOf(*e) == plan.target) enemy = e;
+  DataModel* grid = DataModel::InstanceIfSet();
+  if (!enemy || !grid || !here || !AutoPlayShootsFromAfar(hero, *enemy)) return next;
+  // Along the wider gap first (along its row or column, once on it), where that step is free and
+  // the walk from it no longer.
+  const Cell* there = plan.target;
+  const int dx = there->dataX - here->dataX, dy = there->dataY - here->dataY;
+  const Cell* toward = std::abs(dx) >= std::abs(dy) ? grid->CellAt(here->dataX + (dx > 0) - (dx < 0), here->dataY)
+                                                    : grid->CellAt(here->dataX, here->dataY + (dy > 0) - (dy < 0));
+  Cell* straight = toward ? grid->GetNeighbourCell(here, DataModel::GetCellDirection(here, toward)) : nullptr;
+  Plan onward;
+  if (!straight || Cell::Same(straight, next) || !DataModel::IsAvailable(straight) ||
+      !AutoPlayNearestWalk(straight, {there}, true, onward, false) || onward.path.size() + 1 > plan.path.size())
+    return next;
+  return straight;
+}
+
 bool AutoPlayDriver::StepTowards(PlayerCharacter& hero, const Cell* next) {
   // Forward steps are the quick ones: the hero turns the way it goes first.
   if (Face(hero, next)) return true;
@@ -555,7 +583,7 @@ bool AutoPlayDriver::UseReadySkill(PlayerCharacter& hero, bool blink, std::int32
     const UIButtonAction* button = SkillButton(hero, n);
     const CustomSkill* skill = button ? button->skill.Get() : nullptr;
     if (!skill || (!blink && skill->id == Skill::MAGE__BLINK)) continue;
-    if (keepEnergy > 0 && skill->id != Skill::RANGER__FREEZING_SHOT && skill->energyRequired > spare) continue;
+    if (keepEnergy > 0 && (skill->id == Skill::RANGER__FREEZING_SHOT || skill->energyRequired > spare)) continue;
     nextSkill_ = n % 5 + 1;
     Tap(kSkillActions[n - 1]);
     return true;

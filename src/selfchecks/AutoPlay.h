@@ -82,13 +82,19 @@ class AutoPlayDriver {
   // (`chased`: the plan's) it lets come onto the line for a while before it steps towards it
   // (true while it does either).
   bool FightOnTheLine(PlayerCharacter& hero, const AutoPlayPlan& plan, bool chased);
+  // The grid hero's next step on its walk to the enemy it goes for: the path's, but where that
+  // steps back onto the cell the hero just left, a hero who shoots closes the wider gap instead
+  // where that walk is no longer (seed 1's earth troll stepped across the hero's row as the hero
+  // stepped onto its row, and the two stepped to and fro for the rest of the floor).
+  const Cell* StepOnTheLine(PlayerCharacter& hero, const AutoPlayPlan& plan);
   bool StepTowards(PlayerCharacter& hero, const Cell* next);
   bool Face(PlayerCharacter& hero, const Cell* target);
   // Taps the next ready skill in the round of the slots (`blink`: the Mage's blink among them).
-  // Skills whose energy would leave less than `keepEnergy` wait (the freezing shot never).
+  // With `keepEnergy` the freezing shot, and skills that would leave less energy than that, wait.
   bool UseReadySkill(PlayerCharacter& hero, bool blink = true, std::int32_t keepEnergy = 0);
   // The energy a grid Ranger keeps back for its freezing shot while a boss or an elite goes for
-  // it (0 else): spent on the other shots as they came ready, the freeze was never loosed.
+  // it (0 else): spent on the other shots as they came ready, or on a goblin beside the boss, the
+  // freeze was not there when the boss came.
   std::int32_t FreezeReserve(PlayerCharacter& hero);
   // The slot's (1 to 5) skill button when its skill is ready to use, else none.
   const UIButtonAction* SkillButton(PlayerCharacter& hero, int slot);
@@ -168,6 +174,9 @@ class AutoPlayDriver {
   std::string lastAction_;
   int wait_ = 0;
   int lastCellX_ = -1, lastCellY_ = -1;
+  // The grid cell the hero last stepped onto and the one it came from (StepOnTheLine).
+  const Cell* steppedTo_ = nullptr;
+  const Cell* steppedFrom_ = nullptr;
   int nextSkill_ = 1;
   engine::Vec2 stick_{};
   int thinkIn_ = 0;
