@@ -1,7 +1,8 @@
 // Under a grid scheme, an armed hero played by itself turns on an enemy that goes for it before it
 // walks on to a chest or a bag: a hero that walks away is caught from behind at the far chest. A
 // hero who shoots shoots an enemy attacking it on its row or column from where it stands. Beside an
-// elite or a boss the hero drinks its potion sooner than beside a plain enemy.
+// elite or a boss the hero drinks its potion sooner than beside a plain enemy. A Ranger keeps its
+// freezing shot, and the energy for it, for the boss beside it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,10 +14,12 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomSkill.h"
+#include "combat/PlayerSkills.h"
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/Engine.h"
+#include "items/CustomItemGenerator.h"
 #include "items/PlayerEquipment.h"
 #include "player/PlayerControls.h"
 #include "player/PlayerController.h"
@@ -29,8 +32,10 @@
 #include "session/GameManager.h"
 #include "session/HeadlessSession.h"
 #include "stats/CharacterStats.h"
+#include "stats/Energy.h"
 #include "types/CustomScene.h"
 #include "types/CharacterClass.h"
+#include "types/Skill.h"
 #include "ui/framework/ControlSettingsService.h"
 #include "ui/screens/hud/UIButtonAction.h"
 
@@ -238,5 +243,74 @@ INSTANTIATE_TEST_SUITE_P(AutoPlayGridChase, AGridHeroBeside,
                                          DrinkCase{"ABoss", game::CharacterType::BOSS, 60},
                                          DrinkCase{"APlainEnemy", game::CharacterType::NORMAL, 40}),
                          [](const testing::TestParamInfo<DrinkCase>& info) { return info.param.name; });
+
+// The tutorial's enemies made bosses, and the Ranger given a bow, the freezing shot in slot 1 and
+// two other shots in slots 2 and 3. It looses the freeze only at a boss beside it on
+// its line that is not frozen yet (not in the round of its skills at whatever it shoots, nor at a
+// boss still on its way, whose three seconds would run out on the walk), and it does loose it;
+// while a boss goes for it, no other skill spends the energy the freeze needs.
+TEST(AutoPlayGridChase, AGridRangerKeepsItsFreezingShotForTheBossBesideIt) {
+  bool made = false, learned = false;
+  int freezes = 0, wastedFreezes = 0, skillsIntoTheReserve = 0, frozenBosses = 0;
+  const char* const slots[] = {game::PlayerControls::ACTION_USE_SKILL_1, game::PlayerControls::ACTION_USE_SKILL_2,
+                               game::PlayerControls::ACTION_USE_SKILL_3};
+  PlayTheGridTutorial(game::CharacterClass::RANGER, [&](int frame, const game::PlayerCharacter& hero, const game::Cell* here,
+                                                        game::Orientation facing, game::DataModel& grid) {
+    if (!made)
+      for (const auto& ref : game::CharacterManager::Instance().enemyCharacters)
+        if (game::EnemyCharacter* enemy = ref.Get()) {
+          enemy->characterType = game::CharacterType::BOSS;
+          made = true;
+        }
+    game::PlayerSkills& tree = *hero.skills;
+    if (!learned) {
+      hero.equipment->EquipItem(game::CustomItemGenerator().GenerateBasicBow());
+      const game::Skill ids[] = {game::Skill::RANGER__FREEZING_SHOT, game::Skill::RANGER__LIGHTNING_ARROW,
+                                 game::Skill::RANGER__EXPLOSIVE_SHOT};
+      for (int slot = 1; slot <= 3; ++slot)
+        if (game::CustomSkill* skill = tree.GetSkill(ids[slot - 1])) {
+          skill->unlocked = true;
+          skill->rank = 1;
+          skill->SetSlot(slot);
+        }
+      tree.OnSkillSelected.Raise(&tree);
+      learned = true;
+      return;
+    }
+    const game::CustomSkill* freeze = tree.GetSkill(game::Skill::RANGER__FREEZING_SHOT);
+    if (!learned || !freeze) return;
+    const game::Cell* faced = grid.GetNeighbourCell(here, facing);
+    bool bossChases = false;
+    const game::EnemyCharacter* facedBoss = nullptr;
+    for (const auto& [enemy, at] : Chasers(hero)) {
+      bossChases = bossChases || enemy->IsBossEnemy();
+      if (enemy->frozen) ++frozenBosses;
+      if (game::Cell::Same(at, faced) && enemy->IsBossEnemy() && !enemy->frozen) facedBoss = enemy;
+    }
+    if (Pressed(slots[0])) {
+      ++freezes;
+      if (!facedBoss) {
+        ++wastedFreezes;
+        ADD_FAILURE() << "frame " << frame << ": the freezing shot loosed with no boss beside the hero before it";
+      }
+    }
+    game::CharacterStats* stats = hero.stats.Get();
+    const game::Energy* energy = stats ? stats->EnergyStat() : nullptr;
+    for (int slot = 2; slot <= 3; ++slot)
+      if (const game::CustomSkill* other = tree.GetSelectedSkill(slot);
+          other && energy && bossChases && Pressed(slots[slot - 1]) &&
+          energy->CurrentEnergy() - other->energyRequired < freeze->energyRequired) {
+        ++skillsIntoTheReserve;
+        ADD_FAILURE() << "frame " << frame << ": skill " << slot << " spends " << other->energyRequired << " of "
+                      << energy->CurrentEnergy() << " energy, less left than the freeze's "
+                      << freeze->energyRequired;
+      }
+  });
+  EXPECT_TRUE(made && learned);
+  EXPECT_EQ(wastedFreezes, 0);
+  EXPECT_EQ(skillsIntoTheReserve, 0);
+  EXPECT_GT(freezes, 0) << "the freezing shot was never loosed";
+  EXPECT_GT(frozenBosses, 0) << "no boss was frozen";
+}
 
 }  // namespace
