@@ -260,6 +260,21 @@ bool AutoPlayGridHeroBusy(const CustomCharacter& hero) {
          hero.teleportInProgress || hero.teleportRequested;
 }
 
+const Cell* AutoPlayStepAcross(DataModel& grid, Cell* here, const Plan& plan) {
+  const Cell* next = plan.path.empty() ? nullptr : plan.path.front();
+  const Cell* there = plan.target;
+  if (!here || !next || !there) return next;
+  const int dx = there->dataX - here->dataX, dy = there->dataY - here->dataY;
+  const Cell* toward = std::abs(dx) >= std::abs(dy) ? grid.CellAt(here->dataX + (dx > 0) - (dx < 0), here->dataY)
+                                                    : grid.CellAt(here->dataX, here->dataY + (dy > 0) - (dy < 0));
+  Cell* straight = toward ? grid.GetNeighbourCell(here, DataModel::GetCellDirection(here, toward)) : nullptr;
+  Plan onward;
+  if (!straight || Cell::Same(straight, next) || !DataModel::IsAvailable(straight) ||
+      !AutoPlayNearestWalk(straight, {there}, true, onward, false) || onward.path.size() + 1 > plan.path.size())
+    return next;
+  return straight;
+}
+
 bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& skippedChests,
                       const std::vector<const Cell*>& skippedBags, bool freeWalk) {
   plan = Plan{};
@@ -522,18 +537,7 @@ const Cell* AutoPlayDriver::StepOnTheLine(PlayerCharacter& hero, const Plan& pla
     if (plan.goal == Goal::Enemy && CellOf(*e) == plan.target) enemy = e;
   DataModel* grid = DataModel::InstanceIfSet();
   if (!enemy || !grid || !here || !AutoPlayShootsFromAfar(hero, *enemy)) return next;
-  // Along the wider gap first (along its row or column, once on it), where that step is free and
-  // the walk from it no longer.
-  const Cell* there = plan.target;
-  const int dx = there->dataX - here->dataX, dy = there->dataY - here->dataY;
-  const Cell* toward = std::abs(dx) >= std::abs(dy) ? grid->CellAt(here->dataX + (dx > 0) - (dx < 0), here->dataY)
-                                                    : grid->CellAt(here->dataX, here->dataY + (dy > 0) - (dy < 0));
-  Cell* straight = toward ? grid->GetNeighbourCell(here, DataModel::GetCellDirection(here, toward)) : nullptr;
-  Plan onward;
-  if (!straight || Cell::Same(straight, next) || !DataModel::IsAvailable(straight) ||
-      !AutoPlayNearestWalk(straight, {there}, true, onward, false) || onward.path.size() + 1 > plan.path.size())
-    return next;
-  return straight;
+  return AutoPlayStepAcross(*grid, here, plan);
 }
 
 bool AutoPlayDriver::StepTowards(PlayerCharacter& hero, const Cell* next) {

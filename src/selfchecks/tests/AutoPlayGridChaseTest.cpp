@@ -2,7 +2,8 @@
 // walks on to a chest or a bag: a hero that walks away is caught from behind at the far chest. A
 // hero who shoots shoots an enemy attacking it on its row or column from where it stands. Beside an
 // elite or a boss the hero drinks its potion sooner than beside a plain enemy. A Ranger keeps its
-// freezing shot, and the energy for it, for the boss beside it.
+// freezing shot, and the energy for it, for the boss beside it, and a shooter's walk to an enemy
+// closes the wider gap first where its path would step across the enemy's line.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -312,5 +313,60 @@ TEST(AutoPlayGridChase, AGridRangerKeepsItsFreezingShotForTheBossBesideIt) {
   EXPECT_GT(freezes, 0) << "the freezing shot was never loosed";
   EXPECT_GT(frozenBosses, 0) << "no boss was frozen";
 }
+
+// A walk on seed 1's tutorial floor from a cell to beside a target six cells west and one row
+// south whose plan steps south first, across the target's line: the step taken instead goes
+// west, where that cell is free and the walk from it no longer; with a wall to the west the
+// plan's own step stays.
+struct StepAcrossCase {
+  const char* name;
+  bool wallWest;
+};
+
+class AGridWalkToAShotsLine : public testing::TestWithParam<StepAcrossCase> {};
+
+TEST_P(AGridWalkToAShotsLine, ClosesTheWiderGapFirst) {
+  const StepAcrossCase c = GetParam();
+  game::testing::AutoPlayTestGame game(1);
+  game::ControlSettingsService::Instance().CommitScheme(
+      static_cast<int>(game::ControlScheme::BUTTONS_STRAFING_BOTTOM));
+  ASSERT_NE(game.StartNewHero(game::CharacterClass::RANGER), nullptr);
+  game::DataModel& grid = game::DataModel::Instance();
+  const auto free = [&](int x, int y) { return game::DataModel::IsAvailable(grid.CellAt(x, y)); };
+  const auto wall = [&](int x, int y) {
+    const game::Cell* cell = grid.CellAt(x, y);
+    return !cell || !cell->walkable;
+  };
+  bool found = false;
+  for (int x = 0; x < grid.columns && !found; ++x)
+    for (int y = 0; y < grid.rows && !found; ++y) {
+      game::Cell* here = grid.CellAt(x, y);
+      if (!free(x, y) || !free(x, y + 1) || c.wallWest != wall(x - 1, y) || !free(x - 6, y + 1)) continue;
+      if (!c.wallWest && !free(x - 1, y)) continue;
+      game::Cell* across = grid.CellAt(x, y + 1);
+      const game::Cell* target = grid.CellAt(x - 6, y + 1);
+      game::AutoPlayPlan onward;
+      if (!game::AutoPlayNearestWalk(across, {target}, true, onward, false)) continue;
+      game::AutoPlayPlan plan = onward;
+      plan.path.insert(plan.path.begin(), across);
+      plan.reached = false;
+      found = true;
+      const game::Cell* step = game::AutoPlayStepAcross(grid, here, plan);
+      const game::Cell* expected = c.wallWest ? across : grid.CellAt(x - 1, y);
+      EXPECT_EQ(step, expected) << "from (" << x << ", " << y << "): the step goes to (" << (step ? step->dataX : -1)
+                                << ", " << (step ? step->dataY : -1) << ")";
+      if (!c.wallWest) {
+        game::AutoPlayPlan fromStep;
+        ASSERT_TRUE(game::AutoPlayNearestWalk(const_cast<game::Cell*>(expected), {target}, true, fromStep, false));
+        EXPECT_LE(fromStep.path.size() + 1, plan.path.size()) << "the step west makes the walk longer";
+      }
+    }
+  EXPECT_TRUE(found) << "no such cell on the floor";
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoPlayGridChase, AGridWalkToAShotsLine,
+                         testing::Values(StepAcrossCase{"OpenToTheWest", false},
+                                         StepAcrossCase{"AWallToTheWest", true}),
+                         [](const testing::TestParamInfo<StepAcrossCase>& info) { return info.param.name; });
 
 }  // namespace
