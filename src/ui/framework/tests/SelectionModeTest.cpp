@@ -232,4 +232,35 @@ TEST(ControllablePair, AnEditEndedWithinHalfASecondGivesTheFocusBackWhenTheHalfS
   EXPECT_EQ(w.Focused(), &w.button.sceneObject());
 }
 
+// A widget without a selection mode of its own keeps the pair's plain rule: once the half second
+// is over, Submit or Cancel gives the focus back to the select button.
+TEST(ControllablePair, AWidgetWithoutASelectionModeIsGivenBackBySubmitOrCancel) {
+  for (const char* leave : {"UISubmit", "UICancel"}) {
+    SCOPED_TRACE(leave);
+    SelectionWorld w;
+    game::UINavigationManager::ReadThroughVirtualSource(w.events.sceneObject().AddComponent<platform::UIInputModule>());
+    engine::ui::Button& button = w.Widget<engine::ui::Button>("Select", {640, 80});
+    engine::SceneObject& o = w.rt.CreateObject("Switch");
+    o.AddComponent<engine::ui::RectTransform>().SetSize({640, 80});
+    engine::ui::Toggle& toggle = o.AddComponent<engine::ui::Toggle>();
+    auto& pair = o.AddComponent<game::UINavigationControllable>();
+    pair.selectButton = &button;
+    pair.controllable = &toggle;
+    w.Step(2);
+    w.events.SetSelectedGameObject(&button.sceneObject());
+    AutoTestVirtualActions::SetButton("UISubmit", true);
+    w.Step();
+    AutoTestVirtualActions::SetButton("UISubmit", false);
+    w.Step(9);  // past the half second
+    ASSERT_TRUE(toggle.enabled());
+    EXPECT_EQ(w.events.currentSelectedGameObject(), &o);
+    AutoTestVirtualActions::SetButton(leave, true);
+    w.Step();
+    AutoTestVirtualActions::SetButton(leave, false);
+    EXPECT_FALSE(toggle.enabled());
+    w.Step(2);
+    EXPECT_EQ(w.events.currentSelectedGameObject(), &button.sceneObject());
+  }
+}
+
 }  // namespace
