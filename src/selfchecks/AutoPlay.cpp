@@ -428,7 +428,6 @@ bool AutoPlayDriver::Decide(PlayerCharacter& hero) {
   // No rest while an enemy is on the hero's heels.
   const bool chased = PlanFightWithChaser(hero, plan);
   if (!chased && !PlanAutoPlayGoal(const_cast<Cell*>(CellOf(hero)), plan)) return false;
-  if (StepOutOfFlames(hero)) return true;
   if (FightOnTheLine(hero, plan, chased)) return true;
   if (!chased && RestOnGrid(hero, plan)) return true;
   if (!plan.reached) return StepTowards(hero, plan.path.front());
@@ -531,28 +530,6 @@ bool AutoPlayDriver::FlamesUpOn(const Cell* cell) {
     const engine::Collider* burning = grate->fireCollider.Get();
     if ((flames && flames->isPlaying()) || (burning && burning->enabled())) return true;
   }
-  return false;
-}
-
-bool AutoPlayDriver::StepOutOfFlames(PlayerCharacter& hero) {
-  DataModel* grid = DataModel::InstanceIfSet();
-  const Cell* here = CellOf(hero);
-  if (!grid || !FlamesUpOn(here)) return false;
-  // Onto a free cell without a grate, else one whose flames are down; the facing first, then
-  // the quarter turns to either side, then behind.
-  const Orientation ways[] = {hero.orientation, OrientationMethods::GetNext(hero.orientation),
-                              OrientationMethods::GetPrevious(hero.orientation),
-                              OrientationMethods::GetOpposite(hero.orientation)};
-  for (const bool anyGrate : {false, true})
-    for (const Orientation way : ways) {
-      const Cell* next = grid->GetNeighbourCell(here, way);
-      if (!DataModel::IsAvailable(next) || !grid->CanMove(&hero, here, way) ||
-          FlamesUpOn(next) || (!anyGrate && FireGrateOn(next)))
-        continue;
-      if (Face(hero, next)) return true;
-      Tap(PlayerControls::ACTION_MOVE_FORWARD);
-      return true;
-    }
   return false;
 }
 

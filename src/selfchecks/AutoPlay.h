@@ -84,8 +84,6 @@ class AutoPlayDriver {
   // Steps onto `next`, facing it first; before a fire grate whose flames are up it waits for
   // them to go out (true while it does any of these).
   bool StepTowards(PlayerCharacter& hero, const Cell* next);
-  // A grid hero standing in flames steps onto a free cell beside it out of them (true while it does).
-  bool StepOutOfFlames(PlayerCharacter& hero);
   // Whether a fire grate on the cell burns (its flames up, igniting or dying down).
   bool FlamesUpOn(const Cell* cell);
   bool FireGrateOn(const Cell* cell);
