@@ -158,6 +158,8 @@ class AutoPlayDriver {
   std::shared_ptr<AutoPlayTally> tally_;
   std::string held_;
   std::string lastAction_;
+  // The hero is a Mage under a grid scheme (its skills are learned in an order of their own).
+  bool gridMage_ = false;
   int wait_ = 0;
   int lastCellX_ = -1, lastCellY_ = -1;
   int nextSkill_ = 1;
