@@ -6,6 +6,7 @@
 
 #include "characters/PlayerCharacter.h"
 #include "combat/PlayerSkills.h"
+#include "stats/PlayerStats.h"
 #include "player/PlayerControls.h"
 #include "player/PlayerController.h"
 #include "selfchecks/AutoPlay.h"
@@ -29,7 +30,7 @@ struct PointsCase {
 
 class TwoSkillPoints : public testing::TestWithParam<PointsCase> {};
 
-// Seed 1's tutorial, the Mage given two skill points before its first step.
+// Seed 1's tutorial, the Mage raised to level 3 (two skill points) before its first step.
 TEST_P(TwoSkillPoints, GoToTheSkillsTheSchemeWants) {
   const PointsCase c = GetParam();
   game::testing::AutoPlayTestGame game(1);
@@ -40,6 +41,9 @@ TEST_P(TwoSkillPoints, GoToTheSkillsTheSchemeWants) {
   ASSERT_TRUE(hero && hero->skills && hero->Controller() && hero->Controller()->controls);
   ASSERT_EQ(hero->Controller()->controls->IsSchemeEight(), !c.grid);
   game::PlayerSkills& tree = *hero->skills;
+  ASSERT_TRUE(hero->Stats());
+  for (int level = 1; level < 3; ++level) hero->Stats()->LevelUp();
+  ASSERT_EQ(tree.SkillPointsAtCurrentLevel() - tree.PointsSpent(), 2);
   tree.pointsToSpent = 2;
 
   game::AutoPlayDriver driver;
