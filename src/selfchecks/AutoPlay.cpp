@@ -477,8 +477,12 @@ bool AutoPlayDriver::FightOnTheLine(PlayerCharacter& hero, const Plan& plan, boo
 bool AutoPlayDriver::BlinkAway(PlayerCharacter& hero, const Cell* enemy) {
   DataModel* grid = DataModel::InstanceIfSet();
   const Cell* here = CellOf(hero);
-  const int slot = ReadySkillSlot(hero, Skill::MAGE__BLINK);
-  if (!grid || !here || slot == 0) return false;
+  // Ready but for the way the hero faces: the blink goes forward, and the turn away passes a side
+  // it may not blink to. Asked only of the whole blink, the turn there was given up halfway for a
+  // turn back to the enemy, and seed 1's Mage turned between the two on the halls' first floor
+  // until a blue hobgoblin beside it killed it.
+  const int slot = ReadySkillSlot(hero, Skill::MAGE__BLINK, false);
+  if (!grid || !here || slot == 0 || Cell::Same(here, blinkRefusedAt_)) return false;
   // Only along free cells, the blink's reach of them.
   const Orientation away = OrientationMethods::GetOpposite(DataModel::GetCellDirection(here, enemy));
   const Cell* cell = here;
@@ -487,6 +491,11 @@ bool AutoPlayDriver::BlinkAway(PlayerCharacter& hero, const Cell* enemy) {
     if (!DataModel::IsAvailable(cell)) return false;
   }
   if (Face(hero, grid->GetNeighbourCell(here, away))) return true;
+  // Facing away, the game may still refuse it: then not from this cell again.
+  if (ReadySkillSlot(hero, Skill::MAGE__BLINK) != slot) {
+    blinkRefusedAt_ = here;
+    return false;
+  }
   Tap(kSkillActions[slot - 1]);
   return true;
 }
@@ -542,7 +551,7 @@ bool AutoPlayDriver::Face(PlayerCharacter& hero, const Cell* target) {
   return true;
 }
 
-const UIButtonAction* AutoPlayDriver::SkillButton(PlayerCharacter& hero, int slot) {
+const UIButtonAction* AutoPlayDriver::SkillButton(PlayerCharacter& hero, int slot, bool possibleHere) {
   PlayerController* controller = hero.Controller();
   PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
   if (!controls) return nullptr;
@@ -551,15 +560,16 @@ const UIButtonAction* AutoPlayDriver::SkillButton(PlayerCharacter& hero, int slo
                                                   &controls->slot5Button};
   const UIButtonAction* button = buttons[slot - 1]->Get();
   CustomSkill* skill = button ? button->skill.Get() : nullptr;
-  if (!button || !button->IsWaitingForReadiness() || !button->CanPeformIfIdle() || !skill ||
-      !skill->HasEnoughEnergyToUse() || !skill->SkillPossible())
+  if (!button || !button->IsWaitingForReadiness() ||
+      !(possibleHere ? button->CanPeformIfIdle() : button->CanPerformSoon()) || !skill ||
+      !skill->HasEnoughEnergyToUse() || (possibleHere && !skill->SkillPossible()))
     return nullptr;
   return button;
 }
 
-int AutoPlayDriver::ReadySkillSlot(PlayerCharacter& hero, Skill id) {
+int AutoPlayDriver::ReadySkillSlot(PlayerCharacter& hero, Skill id, bool possibleHere) {
   for (int n = 1; n <= 5; ++n)
-    if (const UIButtonAction* button = SkillButton(hero, n); button && button->skill.Get()->id == id) return n;
+    if (const UIButtonAction* button = SkillButton(hero, n, possibleHere); button && button->skill.Get()->id == id) return n;
   return 0;
 }
 

@@ -90,10 +90,11 @@ class AutoPlayDriver {
   bool Face(PlayerCharacter& hero, const Cell* target);
   // Taps the next ready skill in the round of the slots (`blink`: the Mage's blink among them).
   bool UseReadySkill(PlayerCharacter& hero, bool blink = true);
-  // The slot's (1 to 5) skill button when its skill is ready to use, else none.
-  const UIButtonAction* SkillButton(PlayerCharacter& hero, int slot);
+  // The slot's (1 to 5) skill button when its skill is ready to use (`possibleHere` false: but for
+  // what its action asks of where the hero stands and faces), else none.
+  const UIButtonAction* SkillButton(PlayerCharacter& hero, int slot, bool possibleHere = true);
   // The slot whose ready skill is `id`, 0 for none.
-  int ReadySkillSlot(PlayerCharacter& hero, Skill id);
+  int ReadySkillSlot(PlayerCharacter& hero, Skill id, bool possibleHere = true);
   // A grid Mage beside an enemy turns its back to it and blinks away along free cells (true
   // while it does).
   bool BlinkAway(PlayerCharacter& hero, const Cell* enemy);
@@ -163,6 +164,10 @@ class AutoPlayDriver {
   std::shared_ptr<AutoPlayTally> tally_;
   std::string held_;
   std::string lastAction_;
+  // The hero is a Mage under a grid scheme (its skills are learned in an order of their own).
+  bool gridMage_ = false;
+  // The cell a blink away was refused on, facing away (none: no refusal on this level yet).
+  const Cell* blinkRefusedAt_ = nullptr;
   int wait_ = 0;
   int lastCellX_ = -1, lastCellY_ = -1;
   int nextSkill_ = 1;
