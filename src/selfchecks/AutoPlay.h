@@ -87,7 +87,12 @@ class AutoPlayDriver {
   // (seed 1's earth troll stepped across the hero's row as the hero stepped onto its row, and
   // the two stepped to and fro for the rest of the floor).
   const Cell* StepOnTheLine(PlayerCharacter& hero, const AutoPlayPlan& plan);
+  // Steps onto `next`, facing it first; before a fire grate whose flames are up it waits for
+  // them to go out (true while it does any of these).
   bool StepTowards(PlayerCharacter& hero, const Cell* next);
+  // Whether a fire grate on the cell burns (its flames up, igniting or dying down).
+  bool FlamesUpOn(const Cell* cell);
+  bool FireGrateOn(const Cell* cell);
   bool Face(PlayerCharacter& hero, const Cell* target);
   // Taps the next ready skill in the round of the slots (`blink`: the Mage's blink among them).
   // With `keepEnergy` the freezing shot, and skills that would leave less energy than that, wait.
@@ -96,10 +101,11 @@ class AutoPlayDriver {
   // it (0 else): spent on the other shots as they came ready, or on a goblin beside the boss, the
   // freeze was not there when the boss came.
   std::int32_t FreezeReserve(PlayerCharacter& hero);
-  // The slot's (1 to 5) skill button when its skill is ready to use, else none.
-  const UIButtonAction* SkillButton(PlayerCharacter& hero, int slot);
+  // The slot's (1 to 5) skill button when its skill is ready to use (`possibleHere` false: but for
+  // what its action asks of where the hero stands and faces), else none.
+  const UIButtonAction* SkillButton(PlayerCharacter& hero, int slot, bool possibleHere = true);
   // The slot whose ready skill is `id`, 0 for none.
-  int ReadySkillSlot(PlayerCharacter& hero, Skill id);
+  int ReadySkillSlot(PlayerCharacter& hero, Skill id, bool possibleHere = true);
   // A ready freezing shot goes to a boss or an elite on the hero's line that `wanted` says and
   // that is not frozen yet, before any other shot: frozen, it strikes no blow for three seconds.
   bool FreezeTheStrongest(PlayerCharacter& hero, const std::function<bool(const EnemyCharacter&)>& wanted);
@@ -172,6 +178,10 @@ class AutoPlayDriver {
   std::shared_ptr<AutoPlayTally> tally_;
   std::string held_;
   std::string lastAction_;
+  // The hero is a Mage under a grid scheme (its skills are learned in an order of their own).
+  bool gridMage_ = false;
+  // The cell a blink away was refused on, facing away (none: no refusal on this level yet).
+  const Cell* blinkRefusedAt_ = nullptr;
   int wait_ = 0;
   int lastCellX_ = -1, lastCellY_ = -1;
   // The grid cell the hero last stepped onto and the one it came from (StepOnTheLine).
@@ -224,6 +234,9 @@ class AutoPlayDriver {
   const void* watchedHero_ = nullptr;
   struct Watched;
   std::unique_ptr<Watched> watched_;
+  // The level's fire grates and their cells, found once the hero stands on the level.
+  struct FireGrates;
+  std::unique_ptr<FireGrates> fireGrates_;
 };
 
 // ActCompleted: the act's end picture was passed; the run ends there.
