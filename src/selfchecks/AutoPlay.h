@@ -83,7 +83,7 @@ class AutoPlayDriver {
   // (true while it does either).
   bool FightOnTheLine(PlayerCharacter& hero, const AutoPlayPlan& plan, bool chased);
   // The grid hero's next step on its walk to the enemy it goes for: the path's, but where that
-  // steps back onto the cell the hero just left, a hero who shoots takes AutoPlayStepAcross's
+  // steps back onto the cell the hero just left, a Ranger who shoots takes AutoPlayStepAcross's
   // (seed 1's earth troll stepped across the hero's row as the hero stepped onto its row, and
   // the two stepped to and fro for the rest of the floor).
   const Cell* StepOnTheLine(PlayerCharacter& hero, const AutoPlayPlan& plan);
