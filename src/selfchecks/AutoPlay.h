@@ -81,14 +81,20 @@ class AutoPlayDriver {
   // (`chased`: the plan's) it lets come onto the line for a while before it steps towards it
   // (true while it does either).
   bool FightOnTheLine(PlayerCharacter& hero, const AutoPlayPlan& plan, bool chased);
+  // Steps onto `next`, facing it first; before a fire grate whose flames are up it waits for
+  // them to go out (true while it does any of these).
   bool StepTowards(PlayerCharacter& hero, const Cell* next);
+  // Whether a fire grate on the cell burns (its flames up, igniting or dying down).
+  bool FlamesUpOn(const Cell* cell);
+  bool FireGrateOn(const Cell* cell);
   bool Face(PlayerCharacter& hero, const Cell* target);
   // Taps the next ready skill in the round of the slots (`blink`: the Mage's blink among them).
   bool UseReadySkill(PlayerCharacter& hero, bool blink = true);
-  // The slot's (1 to 5) skill button when its skill is ready to use, else none.
-  const UIButtonAction* SkillButton(PlayerCharacter& hero, int slot);
+  // The slot's (1 to 5) skill button when its skill is ready to use (`possibleHere` false: but for
+  // what its action asks of where the hero stands and faces), else none.
+  const UIButtonAction* SkillButton(PlayerCharacter& hero, int slot, bool possibleHere = true);
   // The slot whose ready skill is `id`, 0 for none.
-  int ReadySkillSlot(PlayerCharacter& hero, Skill id);
+  int ReadySkillSlot(PlayerCharacter& hero, Skill id, bool possibleHere = true);
   // A grid Mage beside an enemy turns its back to it and blinks away along free cells (true
   // while it does).
   bool BlinkAway(PlayerCharacter& hero, const Cell* enemy);
@@ -158,6 +164,10 @@ class AutoPlayDriver {
   std::shared_ptr<AutoPlayTally> tally_;
   std::string held_;
   std::string lastAction_;
+  // The hero is a Mage under a grid scheme (its skills are learned in an order of their own).
+  bool gridMage_ = false;
+  // The cell a blink away was refused on, facing away (none: no refusal on this level yet).
+  const Cell* blinkRefusedAt_ = nullptr;
   int wait_ = 0;
   int lastCellX_ = -1, lastCellY_ = -1;
   int nextSkill_ = 1;
@@ -207,6 +217,9 @@ class AutoPlayDriver {
   const void* watchedHero_ = nullptr;
   struct Watched;
   std::unique_ptr<Watched> watched_;
+  // The level's fire grates and their cells, found once the hero stands on the level.
+  struct FireGrates;
+  std::unique_ptr<FireGrates> fireGrates_;
 };
 
 // ActCompleted: the act's end picture was passed; the run ends there.
