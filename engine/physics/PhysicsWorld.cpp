@@ -466,18 +466,22 @@ bool SegmentMeetsRectangle(double u, double v, double du, double dv, double hu, 
   return clip(u, du, hu) && clip(v, dv, hv);
 }
 
-// The distance from (u, v) to the rectangle of half sizes hu and hv about the origin.
-double ToRectangle(double u, double v, double hu, double hv) {
+// The squared distance from (u, v) to the rectangle of half sizes hu and hv about the origin.
+double ToRectangleSquared(double u, double v, double hu, double hv) {
   const double du = std::max(0.0, std::fabs(u) - hu), dv = std::max(0.0, std::fabs(v) - hv);
-  return std::sqrt(du * du + dv * dv);
+  return du * du + dv * dv;
 }
 
-// The distance from (pu, pv) to the segment from (u, v) by (du, dv).
-double ToSegment(double pu, double pv, double u, double v, double du, double dv) {
+// The squared distance from (pu, pv) to the segment from (u, v) by (du, dv).
+double ToSegmentSquared(double pu, double pv, double u, double v, double du, double dv) {
   const double length2 = du * du + dv * dv;
   const double t = length2 > 0 ? std::clamp(((pu - u) * du + (pv - v) * dv) / length2, 0.0, 1.0) : 0.0;
   const double eu = u + t * du - pu, ev = v + t * dv - pv;
-  return std::sqrt(eu * eu + ev * ev);
+  return eu * eu + ev * ev;
+}
+
+double ToSegment(double pu, double pv, double u, double v, double du, double dv) {
+  return std::sqrt(ToSegmentSquared(pu, pv, u, v, du, dv));
 }
 
 // Whether an upright capsule moved level by (mx, mz) surely meets the upright, unrounded box: at
@@ -520,10 +524,15 @@ bool SurelyMisses(const geom::Shape& capsule, double mx, double mz, const Footpr
   const double u = px * box.ux + pz * box.uz, v = -px * box.uz + pz * box.ux;
   const double du = mx * box.ux + mz * box.uz, dv = -mx * box.uz + mz * box.ux;
   if (SegmentMeetsRectangle(u, v, du, dv, box.hu, box.hv)) return false;
-  double gap = std::min(ToRectangle(u, v, box.hu, box.hv), ToRectangle(u + du, v + dv, box.hu, box.hv));
+  // Squares compared, without the roots: rounding moves the verdict only for a gap within a hair
+  // of the radius and the margin, where the exact test says no as well.
+  double gap2 =
+      std::min(ToRectangleSquared(u, v, box.hu, box.hv), ToRectangleSquared(u + du, v + dv, box.hu, box.hv));
   for (const double cu : {-box.hu, box.hu})
-    for (const double cv : {-box.hv, box.hv}) gap = std::min(gap, ToSegment(cu, cv, u, v, du, dv));
-  return gap > capsule.radius + kRegionMargin;
+    for (const double cv : {-box.hv, box.hv}) gap2 = std::min(gap2, ToSegmentSquared(cu, cv, u, v, du, dv));
+  const double clear = capsule.radius + kRegionMargin;
+  if (!(clear > 0)) return std::sqrt(gap2) > clear;
+  return gap2 > clear * clear;
 }
 }  // namespace
 
