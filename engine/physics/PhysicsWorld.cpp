@@ -528,8 +528,14 @@ bool SurelyMisses(const geom::Shape& capsule, double mx, double mz, const Footpr
   // of the radius and the margin, where the exact test says no as well.
   double gap2 =
       std::min(ToRectangleSquared(u, v, box.hu, box.hv), ToRectangleSquared(u + du, v + dv, box.hu, box.hv));
+  // ToSegmentSquared for each corner, with the way's inverse squared length taken once.
+  const double length2 = du * du + dv * dv, inverse = length2 > 0 ? 1 / length2 : 0.0;
   for (const double cu : {-box.hu, box.hu})
-    for (const double cv : {-box.hv, box.hv}) gap2 = std::min(gap2, ToSegmentSquared(cu, cv, u, v, du, dv));
+    for (const double cv : {-box.hv, box.hv}) {
+      const double t = length2 > 0 ? std::clamp(((cu - u) * du + (cv - v) * dv) * inverse, 0.0, 1.0) : 0.0;
+      const double eu = u + t * du - cu, ev = v + t * dv - cv;
+      gap2 = std::min(gap2, eu * eu + ev * ev);
+    }
   const double clear = capsule.radius + kRegionMargin;
   if (!(clear > 0)) return std::sqrt(gap2) > clear;
   return gap2 > clear * clear;
@@ -541,6 +547,20 @@ constexpr double kGatherSquare = geom::CellGrid::kCellSize;
 
 int GatherSquare(double v, double origin, int count) {
   return std::clamp(static_cast<int>(std::floor((v - origin) / kGatherSquare)), 0, count - 1);
+}
+
+// Whether the broad phase's cells answer `region` (geom::CellGrid::Answers), without its
+// divisions for a small region near the origin, as a grid cell's listing is: at most two cells
+// across each way spans at most four by four of them, rounding included, and near coordinates
+// give cell numbers far inside the cells' range.
+bool CellsAnswer(const geom::Aabb& region) {
+  constexpr double kSmall = 2 * geom::CellGrid::kCellSize, kNear = 1e9;
+  static_assert(PhysicsWorld::kMaxQueryCells >= 25);
+  const double width = region.hi.x - region.lo.x, depth = region.hi.z - region.lo.z;
+  if (width >= 0 && depth >= 0 && width <= kSmall && depth <= kSmall && std::fabs(region.lo.x) <= kNear &&
+      std::fabs(region.hi.x) <= kNear && std::fabs(region.lo.z) <= kNear && std::fabs(region.hi.z) <= kNear)
+    return true;
+  return geom::CellGrid::Answers(region, PhysicsWorld::kMaxQueryCells);
 }
 }  // namespace
 
@@ -627,7 +647,7 @@ void PhysicsWorld::ListRegion(const geom::Aabb& region, RegionColliders& list) {
   RegionColliders::Gathered& g = list.gathered;
   // The gathered squares stand in for the cells of the broad phase: the same colliders (those
   // whose broad phase box meets the region) where the cells would answer the region.
-  if (g.revision != revision_ || broadPhase != BroadPhase::Cells || !geom::CellGrid::Answers(region, kMaxQueryCells) ||
+  if (g.revision != revision_ || broadPhase != BroadPhase::Cells || !CellsAnswer(region) ||
       !g.area.Contains(region)) {
     OverlapCandidates(region, keep);
     return;

@@ -430,8 +430,11 @@ void DataModel::BuildSchemeEightConnections() {
   for (int column = 0; column < columnCount; ++column)
     for (int row = 0; row < rows; ++row)
       if (const Cell* cell = CellAt(column, row); cell && cell->walkable && !cell->blocked) {
-        slots[static_cast<std::size_t>(column) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(row)] = {
-            cell->position, true};
+        // Field by field: a whole new Slot went through the stack, its flag read back unaligned
+        // before its store had landed.
+        Slot& slot = slots[static_cast<std::size_t>(column) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(row)];
+        slot.position = cell->position;
+        slot.open = true;
         lowest = anyOpen ? Lower(lowest, cell->position) : cell->position;
         highest = anyOpen ? Higher(highest, cell->position) : cell->position;
         anyOpen = true;
