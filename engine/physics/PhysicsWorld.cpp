@@ -546,7 +546,14 @@ namespace {
 constexpr double kGatherSquare = geom::CellGrid::kCellSize;
 
 int GatherSquare(double v, double origin, int count) {
-  return std::clamp(static_cast<int>(std::floor((v - origin) / kGatherSquare)), 0, count - 1);
+  const double q = (v - origin) / kGatherSquare;
+  // The floor by truncation where the square's number fits an int (four a cell's listing reads),
+  // the library's otherwise.
+  if (q > -1e9 && q < 1e9) {
+    const int t = static_cast<int>(q);
+    return std::clamp(static_cast<double>(t) > q ? t - 1 : t, 0, count - 1);
+  }
+  return std::clamp(static_cast<int>(std::floor(q)), 0, count - 1);
 }
 
 // Whether the broad phase's cells answer `region` (geom::CellGrid::Answers), without its
