@@ -428,6 +428,9 @@ bool AnyListedNear(const PhysicsWorld::RegionColliders& list, const geom::Aabb& 
 
 // A hair beyond what rounding moves the batched queries' own bounds.
 constexpr double kNearSlack = 1e-9;
+// Squared lengths of a direction near unit length, and a factor at least its inverse length
+// (1 / sqrt(0.998) is 1.0010015).
+constexpr double kNearUnitLow = 0.998, kNearUnitHigh = 1.002, kNearUnitStretch = 1.0011;
 
 // A box a hair larger than the one a batched capsule query reads, made from its arguments alone:
 // colliders clear of it are clear of the query's own, and no shape needs making to know it.
@@ -476,7 +479,13 @@ bool Physics::CapsuleQueries::CastMeets(Vec3 point1, Vec3 point2, float radius, 
     // itself decides).
     geom::Aabb box = CapsuleQueryBox(point1, point2, radius);
     const D3 dir(direction);
-    const double scale = std::max(0.0, static_cast<double>(maxDistance)) / std::sqrt(geom::Len2(dir));
+    const double length2 = geom::Len2(dir), distance = std::max(0.0, static_cast<double>(maxDistance));
+    // A direction of about unit length (the callers' own, normalised in single precision) is
+    // stretched by a bound of its inverse length rather than by the root and quotient on the
+    // query's path: the box only grows, and a larger box sends more queries to the exact test,
+    // which answers as before.
+    const double scale = length2 >= kNearUnitLow && length2 <= kNearUnitHigh ? distance * kNearUnitStretch
+                                                                              : distance / std::sqrt(length2);
     const D3 end = dir * scale;
     const D3 slack{kNearSlack * (1 + std::fabs(end.x)), kNearSlack * (1 + std::fabs(end.y)),
                    kNearSlack * (1 + std::fabs(end.z))};

@@ -466,18 +466,22 @@ bool SegmentMeetsRectangle(double u, double v, double du, double dv, double hu, 
   return clip(u, du, hu) && clip(v, dv, hv);
 }
 
-// The distance from (u, v) to the rectangle of half sizes hu and hv about the origin.
-double ToRectangle(double u, double v, double hu, double hv) {
+// The squared distance from (u, v) to the rectangle of half sizes hu and hv about the origin.
+double ToRectangleSquared(double u, double v, double hu, double hv) {
   const double du = std::max(0.0, std::fabs(u) - hu), dv = std::max(0.0, std::fabs(v) - hv);
-  return std::sqrt(du * du + dv * dv);
+  return du * du + dv * dv;
 }
 
-// The distance from (pu, pv) to the segment from (u, v) by (du, dv).
-double ToSegment(double pu, double pv, double u, double v, double du, double dv) {
+// The squared distance from (pu, pv) to the segment from (u, v) by (du, dv).
+double ToSegmentSquared(double pu, double pv, double u, double v, double du, double dv) {
   const double length2 = du * du + dv * dv;
   const double t = length2 > 0 ? std::clamp(((pu - u) * du + (pv - v) * dv) / length2, 0.0, 1.0) : 0.0;
   const double eu = u + t * du - pu, ev = v + t * dv - pv;
-  return std::sqrt(eu * eu + ev * ev);
+  return eu * eu + ev * ev;
+}
+
+double ToSegment(double pu, double pv, double u, double v, double du, double dv) {
+  return std::sqrt(ToSegmentSquared(pu, pv, u, v, du, dv));
 }
 
 // Whether an upright capsule moved level by (mx, mz) surely meets the upright, unrounded box: at
@@ -520,10 +524,21 @@ bool SurelyMisses(const geom::Shape& capsule, double mx, double mz, const Footpr
   const double u = px * box.ux + pz * box.uz, v = -px * box.uz + pz * box.ux;
   const double du = mx * box.ux + mz * box.uz, dv = -mx * box.uz + mz * box.ux;
   if (SegmentMeetsRectangle(u, v, du, dv, box.hu, box.hv)) return false;
-  double gap = std::min(ToRectangle(u, v, box.hu, box.hv), ToRectangle(u + du, v + dv, box.hu, box.hv));
+  // Squares compared, without the roots: rounding moves the verdict only for a gap within a hair
+  // of the radius and the margin, where the exact test says no as well.
+  double gap2 =
+      std::min(ToRectangleSquared(u, v, box.hu, box.hv), ToRectangleSquared(u + du, v + dv, box.hu, box.hv));
+  // ToSegmentSquared for each corner, with the way's inverse squared length taken once.
+  const double length2 = du * du + dv * dv, inverse = length2 > 0 ? 1 / length2 : 0.0;
   for (const double cu : {-box.hu, box.hu})
-    for (const double cv : {-box.hv, box.hv}) gap = std::min(gap, ToSegment(cu, cv, u, v, du, dv));
-  return gap > capsule.radius + kRegionMargin;
+    for (const double cv : {-box.hv, box.hv}) {
+      const double t = length2 > 0 ? std::clamp(((cu - u) * du + (cv - v) * dv) * inverse, 0.0, 1.0) : 0.0;
+      const double eu = u + t * du - cu, ev = v + t * dv - cv;
+      gap2 = std::min(gap2, eu * eu + ev * ev);
+    }
+  const double clear = capsule.radius + kRegionMargin;
+  if (!(clear > 0)) return std::sqrt(gap2) > clear;
+  return gap2 > clear * clear;
 }
 }  // namespace
 
@@ -531,7 +546,28 @@ namespace {
 constexpr double kGatherSquare = geom::CellGrid::kCellSize;
 
 int GatherSquare(double v, double origin, int count) {
-  return std::clamp(static_cast<int>(std::floor((v - origin) / kGatherSquare)), 0, count - 1);
+  const double q = (v - origin) / kGatherSquare;
+  // The floor by truncation where the square's number fits an int (four a cell's listing reads),
+  // the library's otherwise.
+  if (q > -1e9 && q < 1e9) {
+    const int t = static_cast<int>(q);
+    return std::clamp(static_cast<double>(t) > q ? t - 1 : t, 0, count - 1);
+  }
+  return std::clamp(static_cast<int>(std::floor(q)), 0, count - 1);
+}
+
+// Whether the broad phase's cells answer `region` (geom::CellGrid::Answers), without its
+// divisions for a small region near the origin, as a grid cell's listing is: at most two cells
+// across each way spans at most four by four of them, rounding included, and near coordinates
+// give cell numbers far inside the cells' range.
+bool CellsAnswer(const geom::Aabb& region) {
+  constexpr double kSmall = 2 * geom::CellGrid::kCellSize, kNear = 1e9;
+  static_assert(PhysicsWorld::kMaxQueryCells >= 25);
+  const double width = region.hi.x - region.lo.x, depth = region.hi.z - region.lo.z;
+  if (width >= 0 && depth >= 0 && width <= kSmall && depth <= kSmall && std::fabs(region.lo.x) <= kNear &&
+      std::fabs(region.hi.x) <= kNear && std::fabs(region.lo.z) <= kNear && std::fabs(region.hi.z) <= kNear)
+    return true;
+  return geom::CellGrid::Answers(region, PhysicsWorld::kMaxQueryCells);
 }
 }  // namespace
 
@@ -618,7 +654,7 @@ void PhysicsWorld::ListRegion(const geom::Aabb& region, RegionColliders& list) {
   RegionColliders::Gathered& g = list.gathered;
   // The gathered squares stand in for the cells of the broad phase: the same colliders (those
   // whose broad phase box meets the region) where the cells would answer the region.
-  if (g.revision != revision_ || broadPhase != BroadPhase::Cells || !geom::CellGrid::Answers(region, kMaxQueryCells) ||
+  if (g.revision != revision_ || broadPhase != BroadPhase::Cells || !CellsAnswer(region) ||
       !g.area.Contains(region)) {
     OverlapCandidates(region, keep);
     return;

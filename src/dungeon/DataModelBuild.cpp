@@ -403,7 +403,7 @@ bool DataModel::IsMutableSchemeEightObstacle(const engine::Collider* collider) {
 
 void DataModel::BuildSchemeEightConnections() {
   // A body of radius 0.5 between 0.53 and 1.33 above the floor; the sweep stops 0.03 short.
-  constexpr float kRadius = 0.5f, kLow = 0.53f, kHigh = 1.33f, kShort = 0.03f, kSame = 0.001f;
+  constexpr float kRadius = 0.5f, kLow = 0.53f, kHigh = 1.33f, kShort = 0.03f, kSame = 0.001f, kSameFar = 1e-4f;
   static constexpr Orientation order[] = {Orientation::NORTH,     Orientation::NORTHEAST, Orientation::EAST,
                                           Orientation::SOUTHEAST, Orientation::SOUTH,     Orientation::SOUTHWEST,
                                           Orientation::WEST,      Orientation::NORTHWEST};
@@ -430,8 +430,11 @@ void DataModel::BuildSchemeEightConnections() {
   for (int column = 0; column < columnCount; ++column)
     for (int row = 0; row < rows; ++row)
       if (const Cell* cell = CellAt(column, row); cell && cell->walkable && !cell->blocked) {
-        slots[static_cast<std::size_t>(column) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(row)] = {
-            cell->position, true};
+        // Field by field: a whole new Slot went through the stack, its flag read back unaligned
+        // before its store had landed.
+        Slot& slot = slots[static_cast<std::size_t>(column) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(row)];
+        slot.position = cell->position;
+        slot.open = true;
         lowest = anyOpen ? Lower(lowest, cell->position) : cell->position;
         highest = anyOpen ? Higher(highest, cell->position) : cell->position;
         anyOpen = true;
@@ -487,8 +490,10 @@ void DataModel::BuildSchemeEightConnections() {
         const Orientation o = order[i];
         const engine::Vec3 to = slots[n].position;
         const float dx = to.x - position.x, dz = to.z - position.z;
-        const float d = std::sqrt(dx * dx + dz * dz);
-        if (d <= kSame) continue;
+        const float d2 = dx * dx + dz * dz;
+        // Neighbours lie a cell apart: the root is taken for the sweep, or to tell two cells that
+        // nearly coincide (a square above kSameFar has a root far above kSame).
+        if (d2 <= kSameFar && std::sqrt(d2) <= kSame) continue;
         if (empty) {
           if (!standing[n]) standing[n] = 1;
           cell->SetSchemeEightConnection(o, standing[n] != 2);
@@ -498,6 +503,7 @@ void DataModel::BuildSchemeEightConnections() {
           cell->SetSchemeEightConnection(o, false);
           continue;
         }
+        const float d = std::sqrt(d2);
         const bool hit =
             queries.CastMeets(position + up * kLow, position + up * kHigh, kRadius, {dx / d, 0.0f, dz / d}, d - kShort);
         cell->SetSchemeEightConnection(o, !hit);

@@ -488,8 +488,8 @@ bool Counts(const Collider*) { return true; }
 // The level grid's case close up: an upright body beside, towards and into a wall box (square
 // to the world, turned about the upright, or tilted), along its face and off its corner, its
 // standing test and its level sweeps at gaps of exactly nothing, a hair either side of it and of
-// the sure tests' margin (0.01), and deep inside; the batch answers as the single queries at
-// every one.
+// the sure tests' margin (0.01), and deep inside, each way given at unit length and off it (a
+// hair either side, half and twice); the batch answers as the single queries at every one.
 TEST(BroadPhase, CapsuleQueriesOfOneRegionAnswerAsSingleQueriesAtAWallsFace) {
   using QTI = engine::QueryTriggerInteraction;
   const Quat turns[] = {Quat::identity(), Quat::Euler(0, 45, 0), Quat::Euler(0, 90, 0), Quat::Euler(3, 0, 0)};
@@ -519,15 +519,17 @@ TEST(BroadPhase, CapsuleQueriesOfOneRegionAnswerAsSingleQueriesAtAWallsFace) {
           ASSERT_EQ(queries.Check(a, b, 0.5f),
                     Physics::CheckCapsule(a, b, 0.5f, Physics::AllLayers, QTI::Ignore, Counts))
               << "gap " << gap;
-          for (const Vec3& way : ways)
-            for (float length : lengths) {
-              const bool single =
-                  Physics::CapsuleCastMeets(a, b, 0.5f, way, length, Physics::AllLayers, QTI::Ignore, Counts);
-              ASSERT_EQ(queries.CastMeets(a, b, 0.5f, way, length), single)
-                  << "gap " << gap << (corner ? " corner" : " face") << " way " << way.x << "," << way.y << "," << way.z
-                  << " length " << length;
-              (single ? hits : misses) += 1;
-            }
+          for (const Vec3& unitWay : ways)
+            for (float scale : {1.0f, 0.9995f, 1.0005f, 0.5f, 2.0f})
+              for (float length : lengths) {
+                const Vec3 way = unitWay * scale;
+                const bool single =
+                    Physics::CapsuleCastMeets(a, b, 0.5f, way, length, Physics::AllLayers, QTI::Ignore, Counts);
+                ASSERT_EQ(queries.CastMeets(a, b, 0.5f, way, length), single)
+                    << "gap " << gap << (corner ? " corner" : " face") << " way " << way.x << "," << way.y << ","
+                    << way.z << " length " << length;
+                (single ? hits : misses) += 1;
+              }
         }
   }
   EXPECT_GT(hits, 100);
