@@ -202,13 +202,15 @@ TourOutcome CameraSensitivityFromThePauseMenu(TourDriver& d) {
              ", stored " + std::to_string(now);
     was = now;
   }
-  if (TourOutcome failed = GiveTheStickBack(d, kSlider)) return failed;
+  // Cancel ends the editing; the focus goes back to the slider's select button.
+  if (TourOutcome failed = GiveTheStickBack(d, kSlider, PlayerControls::ACTION_UI_CANCEL)) return failed;
   const int after = ControlSettingsService::Instance().GetSensitivity();
   if (after != kSensitivity)
     return "the stick left the camera sensitivity at " + std::to_string(after) + ", not " + std::to_string(kSensitivity);
   CustomUtils::LogImportantProgramPhase("Tour: " + std::to_string(taps) + " steps of the stick moved the camera sensitivity from " +
                                         std::to_string(before) + " to " + std::to_string(after) +
-                                        ", one setting a step, the page reads \"" + d.ShownText(kSlider + "/Value") + "\"");
+                                        ", one setting a step, the page reads \"" + d.ShownText(kSlider + "/Value") +
+                                        "\"; submit on its select button took the stick and cancel gave the focus back to it");
   return std::nullopt;
 }
 

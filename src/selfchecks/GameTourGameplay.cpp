@@ -16,6 +16,7 @@
 #include "characters/PlayerCharacter.h"
 #include "dungeon/LevelManager.h"
 #include "engine/Engine.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/EnumUtils.h"
@@ -278,16 +279,34 @@ bool PlayUntil(TourDriver& d, const std::function<bool()>& done, std::optional<s
   return reached;
 }
 
+namespace {
+
+// The select button a slider lies behind, when it has one.
+engine::SceneObject* SelectButtonOf(const engine::SceneObject& sliderObject) {
+  const auto* pair = sliderObject.GetComponent<UINavigationControllable>();
+  return pair && pair->selectButton ? &pair->selectButton->sceneObject() : nullptr;
+}
+
+engine::SceneObject* Focused() {
+  engine::ui::EventSystem* events = engine::ui::EventSystem::current();
+  return events ? events->currentSelectedGameObject() : nullptr;
+}
+
+}  // namespace
+
 TourOutcome TakeTheStick(TourDriver& d, const std::string& path, const std::string& what,
                          const engine::ui::Slider*& slider) {
   engine::SceneObject* sliderObject = d.Find(path);
   slider = sliderObject ? sliderObject->GetComponent<engine::ui::Slider>() : nullptr;
   const auto* selection = sliderObject ? sliderObject->GetComponent<UINavigationSelectable>() : nullptr;
   if (!slider || !selection) return "there is no " + what + " a gamepad can take";
+  // A slider behind a select button is pressed through it, where the gamepad's focus meets it.
+  engine::SceneObject* select = SelectButtonOf(*sliderObject);
+  engine::SceneObject& pressed = select ? *select : *sliderObject;
   // The slider shows that it has the stick in its editing colour; a press in the moment its page
   // sets it up is not taken, so the player presses again.
   for (int tries = 0; tries < 5 && !selection->IsEditingColor(); ++tries) {
-    if (!d.Press(path)) break;
+    if (!d.Press(pressed)) break;
     d.Until([selection, n = 0]() mutable { return selection->IsEditingColor() || ++n > 4; });
   }
   if (!selection->IsEditingColor()) return "submit on " + what + " did not take the stick";
@@ -303,14 +322,27 @@ void TapTheStick(TourDriver& d, int steps) {
   }
 }
 
-TourOutcome GiveTheStickBack(TourDriver& d, const std::string& path) {
+TourOutcome GiveTheStickBack(TourDriver& d, const std::string& path, const char* action) {
   engine::SceneObject* sliderObject = d.Find(path);
   const auto* selection = sliderObject ? sliderObject->GetComponent<UINavigationSelectable>() : nullptr;
   if (!selection) return "the slider " + path + " is gone";
-  d.Press(path);
+  if (action)
+    d.PressAction(action);
+  else
+    d.Press(path);
   if (!d.Until([selection, n = 0]() mutable { return !selection->IsEditingColor() || ++n > 4; }))
     return d.RanOut("the slider's stick given back");
-  if (selection->IsEditingColor()) return "submit again left the stick on " + path;
+  const std::string key = action ? action : "submit";
+  if (selection->IsEditingColor()) return key + " left the stick on " + path;
+  // Behind a select button, the focus goes back to the button (half a second of real time after
+  // it was pressed at the earliest).
+  engine::SceneObject* select = SelectButtonOf(*sliderObject);
+  if (!select) return std::nullopt;
+  const double giveUp = engine::Time::unscaledTime() + 1.0;
+  d.Until([select, giveUp] { return Focused() == select || engine::Time::unscaledTime() > giveUp; });
+  if (Focused() != select)
+    return key + " on " + path + " left the focus on " + (Focused() ? Focused()->GetName() : std::string("nothing")) +
+           ", not its select button";
   return std::nullopt;
 }
 

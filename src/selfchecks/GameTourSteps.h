@@ -40,15 +40,16 @@ bool PlayUntil(TourDriver& d, const std::function<bool()>& done, std::optional<s
 TourOutcome StepSlider(TourDriver& d, const std::string& path, int steps, const std::string& what);
 // From a left level to the next one played: the loading screen's Continue.
 TourOutcome NextLevelStarted(TourDriver& d, const std::string& what);
-// Submit on the slider at `path` until it takes the gamepad's stick (`what` names it in a failure);
-// `slider` is then the slider taken.
+// Submit on the slider at `path` (on its select button, when it lies behind one) until it takes
+// the gamepad's stick (`what` names it in a failure); `slider` is then the slider taken.
 TourOutcome TakeTheStick(TourDriver& d, const std::string& path, const std::string& what,
                          const engine::ui::Slider*& slider);
 // The taken stick to the right (`steps` above 0) or to the left for one frame and let go for the
 // next, as often as `steps` says: one step of the slider each.
 void TapTheStick(TourDriver& d, int steps);
-// Submit again gives the stick back to the slider's page.
-TourOutcome GiveTheStickBack(TourDriver& d, const std::string& path);
+// Submit again (or the `action` pressed, "UICancel") gives the stick back to the slider's page;
+// a slider behind a select button gives the focus back to that button.
+TourOutcome GiveTheStickBack(TourDriver& d, const std::string& path, const char* action = nullptr);
 
 // ---- Front end (GameTourFrontEnd.cpp) ----
 // The menu up with start-up settled.
@@ -278,8 +279,9 @@ TourOutcome GemStoreSuccessView(TourDriver& d, const std::string& what);
 // On the first floor under free movement: the turn stick held a moment turns the camera rig (and
 // back again), and the HUD's attack button stands where the layout puts it; both kept.
 TourOutcome CameraTurnOnTheFloor(TourDriver& d);
-// The pause menu's controls button: submit on the camera sensitivity's slider and the stick to
-// the right move it one setting a push from the stored 4 up to 12, stored at once.
+// The pause menu's controls button: submit on the camera sensitivity's select button and the
+// stick to the right move it one setting a push from the stored 4 up to 12, stored at once;
+// cancel gives the focus back to the select button.
 TourOutcome CameraSensitivityFromThePauseMenu(TourDriver& d);
 // The controls page's layout button: the virtual pointer drags the attack button to a new valid
 // place in the layout editor, whose close stores it; cancel back to the pause menu and Resume.

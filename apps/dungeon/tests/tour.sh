@@ -13,8 +13,8 @@ help_lists --tour
 floor_settings_acted() {
   grep -q 'PHASE: Tour: on the first floor the turn stick held 10 frames turned the camera [0-9.]* degrees at sensitivity 4 ' "$1" ||
     fail "$2: the camera's turn was not measured before the sensitivity changed"
-  grep -q 'PHASE: Tour: 8 steps of the stick moved the camera sensitivity from 4 to 12, one setting a step, the page reads "Camera sensitivity: 12"' "$1" ||
-    fail "$2: the stick did not move the camera sensitivity one setting a step"
+  grep -q 'PHASE: Tour: 8 steps of the stick moved the camera sensitivity from 4 to 12, one setting a step, the page reads "Camera sensitivity: 12"; submit on its select button took the stick and cancel gave the focus back to it$' "$1" ||
+    fail "$2: the stick did not move the camera sensitivity one setting a step through its select button"
   grep -q "PHASE: Tour: the same turn stick turned the camera [0-9.]* times as far at sensitivity 12 as at 4, the setting's 2.67$" "$1" ||
     fail "$2: the camera's turn on the next floor was not measured"
   before=$(sed -n "s/.*Tour: on the first floor the HUD's attack button stands at \(.*\)$/\1/p" "$1")

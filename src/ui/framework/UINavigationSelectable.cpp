@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -237,22 +238,39 @@ void UINavigationControllable::Relink(bool widgetFirst) {
   if (!widgetFirst) nav->UpdateNavigationAndVisibleElements(controllable.Get(), true);
 }
 
+void UINavigationControllable::AfterRealtime(std::function<void()> call) {
+  auto later = [](std::function<void()> then) -> engine::Routine {
+    co_await engine::WaitForSecondsRealtime(0.01f);
+    then();
+  };
+  StartRoutine(later(std::move(call)));
+}
+
+UINavigationSelectable* UINavigationControllable::WidgetSelection() const {
+  const engine::ui::Selectable* widget = controllable.Get();
+  return widget ? widget->GetComponent<UINavigationSelectable>() : nullptr;
+}
+
 void UINavigationControllable::EnableControllable(bool byMouse) {
   engine::ui::Selectable* widget = controllable.Get();
   if (!widget || widget->enabled()) return;
   engine::Log::Info("Enable Controllable: " + sceneObject().GetName(), this);
   enabledByMouse = byMouse;
+  selectionSeen_ = false;
   if (engine::ui::Button* button = selectButton.Get()) button->SetEnabled(false);
   widget->SetEnabled(true);
   disablePreventionTime = PreventionSeconds;
-  Invoke("EnableControllable", 0.01f, [this, byMouse] {
+  AfterRealtime([this, byMouse] {
     Relink(false);
     UINavigationManager* nav = navManager.Get();
     if (!nav) return;
-    if (byMouse)
+    if (byMouse) {
       nav->SetCurrentSelection(nullptr, false);
-    else
-      nav->SetCurrentSelection(controllable.Get(), false);
+      return;
+    }
+    nav->SetCurrentSelection(controllable.Get(), false);
+    // The select button was the press that edits: the widget's own mode starts at once.
+    if (UINavigationSelectable* selection = WidgetSelection()) selection->SetDelayedEnableSelectionMode();
   });
 }
 
@@ -261,8 +279,9 @@ void UINavigationControllable::DisableControllable() {
   if (!widget || !widget->enabled()) return;
   if (engine::ui::Button* button = selectButton.Get()) button->SetEnabled(true);
   widget->SetEnabled(false);
+  selectionSeen_ = false;
   const bool byMouse = enabledByMouse;
-  Invoke("DisableControllable", 0.01f, [this, byMouse] {
+  AfterRealtime([this, byMouse] {
     Relink(true);
     UINavigationManager* nav = navManager.Get();
     if (!nav) return;
@@ -304,8 +323,18 @@ void UINavigationControllable::Update() {
   }
   if (!initialized || enabledByMouse) return;
   engine::ui::Selectable* widget = controllable.Get();
-  if (disablePreventionTime <= 0 && widget && widget->enabled()) {
-    if (InputManager::WasCancelActionDown(realInput) || AutoTestVirtualActions::GetButtonDown(realInput, "UISubmit")) {
+  // Submit and Cancel are the widget's own while it is in its selection mode; a widget with a
+  // mode takes Submit into it, so only Cancel gives it up before it has been edited.
+  const UINavigationSelectable* selection = widget && widget->enabled() ? WidgetSelection() : nullptr;
+  const bool editing = selection && selection->InOrChangingSelectionMode();
+  selectionSeen_ = selectionSeen_ || editing;
+  if (disablePreventionTime <= 0 && widget && widget->enabled() && !editing) {
+    const bool cancel = InputManager::WasCancelActionDown(realInput);
+    const bool submit = !selection && AutoTestVirtualActions::GetButtonDown(realInput, "UISubmit");
+    if (selectionSeen_) {
+      engine::Log::Info("Disable Controllable: selection mode ended", this);
+      DisableControllable();
+    } else if (cancel || submit) {
       PlaySound("UI_CANCEL");
       engine::Log::Info("Disable Controllable: cancelButton", this);
       DisableControllable();

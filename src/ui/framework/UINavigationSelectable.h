@@ -3,6 +3,8 @@
 // on the widget; Submit enters selection mode, in which the stick changes the value (or the field
 // takes text) instead of moving focus; Submit, Cancel or losing focus leaves it. The mode shows,
 // and is read back, through the widget's selected colour.
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -36,6 +38,8 @@ class UINavigationSelectable : public engine::Component {
   void SetDelayedDisableSelectionMode() { Schedule(Pending::Leave, 1); }
   void DisableSelectionMode(bool immediate);
   bool IsEditingColor() const;
+  // In selection mode, or about to enter, toggle or leave it at a coming frame end.
+  bool InOrChangingSelectionMode() const { return selectionPressed || pending_ != Pending::None; }
 
  protected:
   void Awake() override;
@@ -60,6 +64,10 @@ class UINavigationSelectable : public engine::Component {
 
 // A select button shown in place of a widget until it is pressed; the widget then holds focus
 // until cancel or until focus goes elsewhere (not within half a second of taking it).
+// A widget with a selection mode of its own (a slider, scrollbar or text field) is taken straight
+// into that mode, and Submit and Cancel are its own while the mode lasts: the pair hands the
+// focus back to the select button when the mode ends. Its short delays run on real time, so
+// that the pair works on a paused game's menu too.
 class UINavigationControllable : public engine::Component,
                                  public engine::ui::IPointerEnterHandler,
                                  public engine::ui::IPointerDownHandler,
@@ -91,7 +99,11 @@ class UINavigationControllable : public engine::Component,
  private:
   void SetUp();
   void Relink(bool widgetFirst);
+  void AfterRealtime(std::function<void()> call);
+  UINavigationSelectable* WidgetSelection() const;
   engine::EventToken click_ = 0;
+  // The widget's selection mode was seen since the pair took the widget.
+  bool selectionSeen_ = false;
 };
 
 }  // namespace game

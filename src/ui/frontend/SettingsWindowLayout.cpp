@@ -22,6 +22,7 @@
 #include "ui/framework/ScreenRects.h"
 #include "ui/framework/UIPlatformScaler.h"
 #include "ui/framework/UINavigationScrollable.h"
+#include "ui/framework/UINavigationSelectable.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/frontend/ActionMappingDialog.h"
 #include "ui/frontend/CameraAutoRotateToggle.h"
@@ -57,6 +58,35 @@ engine::ui::Toggle& Switch(engine::SceneObject& page, const char* name, const ch
   engine::SceneObject& o = Child(page, name);
   Label(o, phrase, fallback);
   return o.AddComponent<UINavigationToggle>();
+}
+
+// A slider a gamepad passes over as over a button, so that moving the focus down a page never
+// edits it: its select button lies under it and holds the focus while the slider is given up.
+// Submit on the button hands the slider the stick; the end of the editing (Submit or Cancel)
+// gives the focus back to the button. A pointer over the row takes the slider itself.
+void BehindASelectButton(engine::SceneObject& page, engine::ui::Slider& slider) {
+  engine::SceneObject& row = slider.sceneObject();
+  engine::SceneObject& select = Child(page, row.GetName() + "Select");
+  select.transform().SetSiblingIndex(row.transform().GetSiblingIndex());  // drawn under the slider
+  UINavigationControllable& pair = row.AddComponent<UINavigationControllable>();
+  pair.selectButton = &select.AddComponent<UINavigationButton>();
+  pair.controllable = &slider;
+}
+
+// Each select button over the whole of its slider's row.
+void PlaceSelectButtons(engine::SceneObject& page) {
+  for (const auto& row : page.childObjects()) {
+    const auto* pair = row->GetComponent<UINavigationControllable>();
+    const engine::ui::Button* button = pair ? pair->selectButton.Get() : nullptr;
+    const engine::ui::RectTransform* from = row->GetComponent<engine::ui::RectTransform>();
+    if (!button || !from) continue;
+    engine::ui::RectTransform& to = layout::RectOf(button->sceneObject());
+    to.anchorMin = from->anchorMin;
+    to.anchorMax = from->anchorMax;
+    to.offsetMin = from->offsetMin;
+    to.offsetMax = from->offsetMax;
+    to.pivot = from->pivot;
+  }
 }
 
 template <class F>
@@ -127,6 +157,7 @@ void PlaceGeneralPage(engine::SceneObject& page) {
     if (engine::SceneObject* o = layout::FindPath(page, name)) PlacePicker(*o);
   layout::PlaceAll(page, {{"BackButton", kPageBack}});
   PlaceSwitchLabels(page);
+  PlaceSelectButtons(page);
   Backdrop(page);
 }
 
@@ -154,6 +185,7 @@ void PlaceControlsPage(engine::SceneObject& page) {
       {"CustomizeLayoutButton", Centred(kReferenceWidth, 840, 500, 90)},
       {"BackButton", kPageBack},
   });
+  PlaceSelectButtons(page);
   Backdrop(page);
 }
 
@@ -208,6 +240,7 @@ engine::SceneObject& GeneralPage(engine::SceneObject& holder) {
   textures.minValue = 0;
   textures.maxValue = 2;
   textures.wholeNumbers = true;
+  BehindASelectButton(page, textures);
   settings.textureResolutionSlider = &textures;
   // The two volumes, in eleven steps each; the mixer follows while the page is open and the
   // levels are stored when it hides.
@@ -223,6 +256,7 @@ engine::SceneObject& GeneralPage(engine::SceneObject& holder) {
     volume.isMusic = music;
     volume.exposedMixerParam = music ? RefreshAudioMixer::PARAM_MUSIC_VOLUME : RefreshAudioMixer::PARAM_SOUND_VOLUME;
     volume.slider = &slider;
+    BehindASelectButton(page, slider);
     const engine::Ref<VolumeSlider> ref(&volume);
     slider.onValueChanged.Add([ref](float) {
       if (VolumeSlider* v = ref.Get()) v->SetLevel();
@@ -294,6 +328,7 @@ engine::SceneObject& ControlsPage(engine::SceneObject& holder) {
   // The setting is a whole number: one push of the stick is one setting.
   sensitivitySlider.wholeNumbers = true;
   sensitivity.AddComponent<CameraSensitivitySlider>();
+  BehindASelectButton(page, sensitivitySlider);
   // The setting's name and value in the chosen language, following the slider.
   engine::SceneObject& value = Child(sensitivity, "Value", false);
   value.AddComponent<engine::ui::Text>();

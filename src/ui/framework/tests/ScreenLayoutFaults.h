@@ -1,11 +1,12 @@
 #pragma once
 // The faults of a laid-out screen, read through the engine's rectangles: a control (a selectable)
 // without a rectangle, an empty one, one outside the screen, two on one page lying over each other
-// (a control and its own parts excepted). A page is a dialog, a window, a form, a settings
-// page, one of the bags' panels, a navigation dialog or a scroll view; the controls in a scroll view's content may run past the
-// screen.
+// (a control and its own parts excepted, and a select button and the widget it stands in for). A
+// page is a dialog, a window, a form, a settings page, one of the bags' panels, a navigation
+// dialog or a scroll view; the controls in a scroll view's content may run past the screen.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "ui/framework/UINavigationSelectable.h"
 #include "ui/framework/UINavigationWidgets.h"
 
 namespace game::layout_test {
@@ -69,6 +71,14 @@ inline void Collect(const engine::SceneObject& o, bool scrolled, std::vector<Con
   for (const auto& child : o.childObjects()) Collect(*child, inContent, out, faults);
 }
 
+// A select button and the widget it stands in for take turns at one place: one is usable at a time.
+inline bool PairedAtOnePlace(const engine::SceneObject& a, const engine::SceneObject& b) {
+  for (const auto& [widget, other] : {std::pair{&a, &b}, std::pair{&b, &a}})
+    if (const auto* pair = widget->GetComponent<UINavigationControllable>())
+      if (pair->selectButton && &pair->selectButton->sceneObject() == other) return true;
+  return false;
+}
+
 inline bool Overlap(const engine::Rect& a, const engine::Rect& b) {
   const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
   const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
@@ -98,7 +108,9 @@ inline std::string LayoutFaults(const engine::SceneObject& canvas) {
       faults += "  off the screen: " + PathOf(*c.object) + " " + Str(r) + "\n";
     for (std::size_t j = i + 1; j < controls.size(); ++j) {
       const Control& d = controls[j];
-      if (c.page != d.page || Below(*d.object, *c.object) || Below(*c.object, *d.object)) continue;
+      if (c.page != d.page || Below(*d.object, *c.object) || Below(*c.object, *d.object) ||
+          PairedAtOnePlace(*c.object, *d.object))
+        continue;
       if (Overlap(r, d.rect)) faults += "  overlap: " + PathOf(*c.object) + " " + Str(r) + " and " + PathOf(*d.object) + " " + Str(d.rect) + "\n";
     }
   }

@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "platform/input/InputMapping.h"
+#include "platform/input/UIInputModule.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/framework/UINavigationSelectable.h"
@@ -146,6 +147,120 @@ TEST(ControllablePair, TheSelectButtonStandsInUntilPressedAndTheWidgetIsKeptHalf
   EXPECT_TRUE(button.enabled());
   w.Step(2);
   EXPECT_EQ(w.events.currentSelectedGameObject(), &button.sceneObject());
+}
+
+// A slider behind its select button, as a screen lays the pair out: the event system's input
+// module reads the virtual gamepad, so Submit on the focused button presses it.
+struct PairWorld : SelectionWorld {
+  engine::ui::Button& button = Widget<engine::ui::Button>("Select", {640, 80});
+  engine::ui::Slider& slider = Widget<engine::ui::Slider>("Sensitivity", {640, 80});
+  PairWorld() {
+    game::UINavigationManager::ReadThroughVirtualSource(events.sceneObject().AddComponent<platform::UIInputModule>());
+    slider.minValue = 0;
+    slider.maxValue = 15;
+    slider.wholeNumbers = true;
+    slider.SetValue(4);
+    auto& pair = slider.sceneObject().AddComponent<game::UINavigationControllable>();
+    pair.selectButton = &button;
+    pair.controllable = &slider;
+  }
+  void Press(const char* action) {
+    AutoTestVirtualActions::SetButton(action, true);
+    Step();
+    AutoTestVirtualActions::SetButton(action, false);
+    Step();
+  }
+  void Push(float axis) {
+    AutoTestVirtualActions::SetAxis("Move Horizontal", axis);
+    Step();
+    AutoTestVirtualActions::SetAxis("Move Horizontal", 0);
+    Step();
+  }
+  engine::SceneObject* Focused() const { return events.currentSelectedGameObject(); }
+};
+
+// Submit on the select button hands the slider the stick at once; the slider's own Submit and
+// Cancel end its editing without the pair taking them for its own, and the focus then goes back
+// to the button. On a paused game too, whose menus run at a time scale of 0.
+TEST(ControllablePair, SubmitOnTheSelectButtonEditsTheSliderAndTheEditsEndGivesTheFocusBack) {
+  struct Case {
+    const char* leave;
+    float timeScale;
+  } cases[] = {{"UISubmit", 1.1f}, {"UICancel", 1.1f}, {"UISubmit", 0.0f}, {"UICancel", 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.leave) + " at time scale " + std::to_string(c.timeScale));
+    PairWorld w;
+    w.rt.SetTimeScale(c.timeScale);
+    w.Step(2);
+    ASSERT_FALSE(w.slider.enabled());
+    w.events.SetSelectedGameObject(&w.button.sceneObject());
+    w.Press("UISubmit");
+    w.Step();
+    EXPECT_EQ(w.Focused(), &w.slider.sceneObject());
+    ASSERT_TRUE(w.Editing(w.slider)) << "the select button's press did not start the slider's editing";
+    for (const float axis : {1.0f, 1.0f, -1.0f, 1.0f}) w.Push(axis);
+    EXPECT_FLOAT_EQ(w.slider.value(), 6);
+    AutoTestVirtualActions::SetButton(c.leave, true);
+    w.Step();
+    EXPECT_TRUE(w.slider.enabled()) << "the pair took the slider's own press";
+    AutoTestVirtualActions::SetButton(c.leave, false);
+    w.Step(3);
+    EXPECT_FALSE(w.Editing(w.slider));
+    EXPECT_FALSE(w.nav.IsSelectableActive());
+    EXPECT_FALSE(w.slider.enabled());
+    EXPECT_TRUE(w.button.enabled());
+    EXPECT_EQ(w.Focused(), &w.button.sceneObject());
+    w.Push(1);
+    EXPECT_FLOAT_EQ(w.slider.value(), 6) << "the stick still moves the slider given back";
+  }
+}
+
+// Editing ended within half a second of the press keeps the slider that long, then gives it back.
+TEST(ControllablePair, AnEditEndedWithinHalfASecondGivesTheFocusBackWhenTheHalfSecondIsOver) {
+  PairWorld w;
+  w.Step(2);
+  w.events.SetSelectedGameObject(&w.button.sceneObject());
+  w.Press("UISubmit");
+  w.Step();
+  ASSERT_TRUE(w.Editing(w.slider));
+  w.Press("UISubmit");
+  w.Step();
+  EXPECT_FALSE(w.Editing(w.slider));
+  EXPECT_TRUE(w.slider.enabled()) << "given up within half a second";
+  w.Step(4);
+  EXPECT_FALSE(w.slider.enabled());
+  EXPECT_EQ(w.Focused(), &w.button.sceneObject());
+}
+
+// A widget without a selection mode of its own keeps the pair's plain rule: once the half second
+// is over, Submit or Cancel gives the focus back to the select button.
+TEST(ControllablePair, AWidgetWithoutASelectionModeIsGivenBackBySubmitOrCancel) {
+  for (const char* leave : {"UISubmit", "UICancel"}) {
+    SCOPED_TRACE(leave);
+    SelectionWorld w;
+    game::UINavigationManager::ReadThroughVirtualSource(w.events.sceneObject().AddComponent<platform::UIInputModule>());
+    engine::ui::Button& button = w.Widget<engine::ui::Button>("Select", {640, 80});
+    engine::SceneObject& o = w.rt.CreateObject("Switch");
+    o.AddComponent<engine::ui::RectTransform>().SetSize({640, 80});
+    engine::ui::Toggle& toggle = o.AddComponent<engine::ui::Toggle>();
+    auto& pair = o.AddComponent<game::UINavigationControllable>();
+    pair.selectButton = &button;
+    pair.controllable = &toggle;
+    w.Step(2);
+    w.events.SetSelectedGameObject(&button.sceneObject());
+    AutoTestVirtualActions::SetButton("UISubmit", true);
+    w.Step();
+    AutoTestVirtualActions::SetButton("UISubmit", false);
+    w.Step(9);  // past the half second
+    ASSERT_TRUE(toggle.enabled());
+    EXPECT_EQ(w.events.currentSelectedGameObject(), &o);
+    AutoTestVirtualActions::SetButton(leave, true);
+    w.Step();
+    AutoTestVirtualActions::SetButton(leave, false);
+    EXPECT_FALSE(toggle.enabled());
+    w.Step(2);
+    EXPECT_EQ(w.events.currentSelectedGameObject(), &button.sceneObject());
+  }
 }
 
 }  // namespace

@@ -330,34 +330,48 @@ TEST(PauseMenuSettings, EverySettingReachesWhatItGovernsInTheRunningGame) {
   }
 }
 
-// Submit on the camera sensitivity hands it the stick; each push then moves the setting by one,
-// stored at once and named by the page's label, and the ends of its range hold.
+// Submit on the camera sensitivity's select button hands the slider the stick; each push then
+// moves the setting by one, stored at once and named by the page's label, and the ends of its
+// range hold. Submit or Cancel ends the editing, and the focus goes back to the select button.
 TEST(PauseMenuSettings, EachPushOfTheStickMovesTheCameraSensitivityOneSetting) {
-  PausedFloor f;
-  ControlSettingsService::Instance().CommitSensitivity(13);
-  ASSERT_TRUE(f.OnTheFloor());
-  f.Pause();
-  ASSERT_TRUE(f.Press("ControlsButton"));
-  ASSERT_EQ(f.Page(), "ControlsSettings");
-  f.Frames(2);
-  ASSERT_TRUE(f.PressOnPage("CameraSensitivity"));
-  const auto* selection = PausedFloor::OnPageComponent<UINavigationSelectable>("CameraSensitivity");
-  ASSERT_TRUE(selection);
-  ASSERT_TRUE(selection->IsEditingColor()) << "submit did not hand the slider the stick";
-  const engine::ui::Text* label = PausedFloor::OnPageComponent<engine::ui::Text>("CameraSensitivity/Value");
-  ASSERT_TRUE(label);
-  struct Push {
-    float axis;
-    int setting;
-  };
-  const Push pushes[] = {{1, 14}, {1, 15}, {1, 15}, {-1, 14}, {-1, 13}, {-1, 12}};
-  for (const Push& push : pushes) {
-    f.Push(PlayerControls::ACTION_MOVE_HORIZONTAL, push.axis);
+  for (const char* leave : {PlayerControls::ACTION_UI_SUBMIT, PlayerControls::ACTION_UI_CANCEL}) {
+    SCOPED_TRACE(leave);
+    PausedFloor f;
+    ControlSettingsService::Instance().CommitSensitivity(13);
+    ASSERT_TRUE(f.OnTheFloor());
+    f.Pause();
+    ASSERT_TRUE(f.Press("ControlsButton"));
+    ASSERT_EQ(f.Page(), "ControlsSettings");
+    f.Frames(2);
     const engine::ui::Slider* slider = PausedFloor::OnPageComponent<engine::ui::Slider>("CameraSensitivity");
     ASSERT_TRUE(slider);
-    EXPECT_FLOAT_EQ(slider->value(), static_cast<float>(push.setting));
-    EXPECT_EQ(ControlSettingsService::Instance().GetSensitivity(), push.setting);
-    EXPECT_EQ(label->text, "Camera sensitivity: " + std::to_string(push.setting));
+    EXPECT_FALSE(slider->enabled()) << "the slider does not lie behind its select button";
+    ASSERT_TRUE(f.PressOnPage("CameraSensitivitySelect"));
+    f.Frames(1);
+    EXPECT_EQ(engine::ui::EventSystem::current()->currentSelectedGameObject(), PausedFloor::OnPage("CameraSensitivity"));
+    const auto* selection = PausedFloor::OnPageComponent<UINavigationSelectable>("CameraSensitivity");
+    ASSERT_TRUE(selection);
+    ASSERT_TRUE(selection->IsEditingColor()) << "submit did not hand the slider the stick";
+    const engine::ui::Text* label = PausedFloor::OnPageComponent<engine::ui::Text>("CameraSensitivity/Value");
+    ASSERT_TRUE(label);
+    struct Push {
+      float axis;
+      int setting;
+    };
+    const Push pushes[] = {{1, 14}, {1, 15}, {1, 15}, {-1, 14}, {-1, 13}, {-1, 12}};
+    for (const Push& push : pushes) {
+      f.Push(PlayerControls::ACTION_MOVE_HORIZONTAL, push.axis);
+      EXPECT_FLOAT_EQ(slider->value(), static_cast<float>(push.setting));
+      EXPECT_EQ(ControlSettingsService::Instance().GetSensitivity(), push.setting);
+      EXPECT_EQ(label->text, "Camera sensitivity: " + std::to_string(push.setting));
+    }
+    f.Action(leave);
+    EXPECT_EQ(f.Page(), "ControlsSettings") << "ending the editing left the page";
+    f.Frames(30);  // half a second after the select button's press at the latest
+    EXPECT_FALSE(slider->enabled());
+    EXPECT_EQ(engine::ui::EventSystem::current()->currentSelectedGameObject(), PausedFloor::OnPage("CameraSensitivitySelect"));
+    EXPECT_EQ(ControlSettingsService::Instance().GetSensitivity(), 12);
+    EXPECT_TRUE(GameManager::IsGamePaused());
   }
 }
 
