@@ -34,8 +34,10 @@
 #include "stats/PlayerStats.h"
 #include "types/CustomScene.h"
 #include "world/LevelInteractables.h"
+#include "world/FireballBurningGround.h"
 #include "world/QuestManager.h"
 #include "world/StepTriggers.h"
+#include "world/Traps.h"
 
 namespace game {
 
@@ -66,6 +68,8 @@ constexpr int kGridShotStallFrames = 720;
 // second) before it takes a step towards it: one that steps as the hero steps never lines up.
 constexpr int kLineUpFrames = 144;
 constexpr int kLineUpLookFrames = 6;
+// A grid hero before a fire grate whose flames are up looks again this often until they go out.
+constexpr int kFireLookFrames = 6;
 // The cells a grid blink carries the hero forward.
 constexpr int kBlinkCells = 3;
 constexpr const char* kSkillActions[] = {PlayerControls::ACTION_USE_SKILL_1, PlayerControls::ACTION_USE_SKILL_2,
@@ -313,7 +317,15 @@ struct AutoPlayDriver::Watched {
   std::vector<engine::Ref<EnemyCharacter>> enemies;
 };
 
-AutoPlayDriver::AutoPlayDriver() : tally_(std::make_shared<AutoPlayTally>()), watched_(std::make_unique<Watched>()) {}
+struct AutoPlayDriver::FireGrates {
+  bool found = false;
+  std::vector<std::pair<const Cell*, engine::Ref<FireTrapRepeat>>> grates;
+};
+
+AutoPlayDriver::AutoPlayDriver()
+    : tally_(std::make_shared<AutoPlayTally>()),
+      watched_(std::make_unique<Watched>()),
+      fireGrates_(std::make_unique<FireGrates>()) {}
 
 AutoPlayDriver::~AutoPlayDriver() = default;
 
@@ -482,8 +494,43 @@ bool AutoPlayDriver::BlinkAway(PlayerCharacter& hero, const Cell* enemy) {
 bool AutoPlayDriver::StepTowards(PlayerCharacter& hero, const Cell* next) {
   // Forward steps are the quick ones: the hero turns the way it goes first.
   if (Face(hero, next)) return true;
+  // Flames ahead are waited out, as a player waits before a burning grate; out of them, the grate
+  // stays cold for three seconds, time enough to cross it.
+  if (FlamesUpOn(next) && !FlamesUpOn(CellOf(hero))) {
+    wait_ = kFireLookFrames;
+    return true;
+  }
   Tap(PlayerControls::ACTION_MOVE_FORWARD);
   return true;
+}
+
+bool AutoPlayDriver::FireGrateOn(const Cell* cell) {
+  FireGrates& fire = *fireGrates_;
+  if (!fire.found) {
+    DataModel* grid = DataModel::InstanceIfSet();
+    if (!grid || !engine::Runtime::HasCurrent()) return false;
+    fire.found = true;
+    for (FireTrapRepeat* grate : engine::Runtime::Current().FindAll<FireTrapRepeat>())
+      // (a fireball's burning ground comes and goes; only the level's grates stay)
+      if (!dynamic_cast<FireballBurningGround*>(grate))
+        if (const Cell* at = grid->GetCellAtPosition(grate->transform().position()))
+          fire.grates.emplace_back(at, grate);
+  }
+  for (const auto& [at, grate] : fire.grates)
+    if (Cell::Same(at, cell) && grate.Get()) return true;
+  return false;
+}
+
+bool AutoPlayDriver::FlamesUpOn(const Cell* cell) {
+  if (!cell || !FireGrateOn(cell)) return false;
+  for (const auto& [at, ref] : fireGrates_->grates) {
+    const FireTrapRepeat* grate = ref.Get();
+    if (!grate || !Cell::Same(at, cell)) continue;
+    const engine::ParticleSystem* flames = grate->fireParticles.Get();
+    const engine::Collider* burning = grate->fireCollider.Get();
+    if ((flames && flames->isPlaying()) || (burning && burning->enabled())) return true;
+  }
+  return false;
 }
 
 bool AutoPlayDriver::Face(PlayerCharacter& hero, const Cell* target) {

@@ -81,7 +81,12 @@ class AutoPlayDriver {
   // (`chased`: the plan's) it lets come onto the line for a while before it steps towards it
   // (true while it does either).
   bool FightOnTheLine(PlayerCharacter& hero, const AutoPlayPlan& plan, bool chased);
+  // Steps onto `next`, facing it first; before a fire grate whose flames are up it waits for
+  // them to go out (true while it does any of these).
   bool StepTowards(PlayerCharacter& hero, const Cell* next);
+  // Whether a fire grate on the cell burns (its flames up, igniting or dying down).
+  bool FlamesUpOn(const Cell* cell);
+  bool FireGrateOn(const Cell* cell);
   bool Face(PlayerCharacter& hero, const Cell* target);
   // Taps the next ready skill in the round of the slots (`blink`: the Mage's blink among them).
   bool UseReadySkill(PlayerCharacter& hero, bool blink = true);
@@ -207,6 +212,9 @@ class AutoPlayDriver {
   const void* watchedHero_ = nullptr;
   struct Watched;
   std::unique_ptr<Watched> watched_;
+  // The level's fire grates and their cells, found once the hero stands on the level.
+  struct FireGrates;
+  std::unique_ptr<FireGrates> fireGrates_;
 };
 
 // ActCompleted: the act's end picture was passed; the run ends there.

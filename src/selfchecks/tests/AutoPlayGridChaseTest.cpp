@@ -1,7 +1,8 @@
 // Under a grid scheme, an armed hero played by itself turns on an enemy that goes for it before it
 // walks on to a chest or a bag: a hero that walks away is caught from behind at the far chest. A
 // hero who shoots shoots an enemy attacking it on its row or column from where it stands. Beside an
-// elite or a boss the hero drinks its potion sooner than beside a plain enemy.
+// elite or a boss the hero drinks its potion sooner than beside a plain enemy. It waits out the
+// flames of a fire grate before it steps on.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,6 +34,7 @@
 #include "types/CharacterClass.h"
 #include "ui/framework/ControlSettingsService.h"
 #include "ui/screens/hud/UIButtonAction.h"
+#include "world/Traps.h"
 
 namespace {
 
@@ -91,7 +93,9 @@ int CellsToChaserOnTheLine(game::DataModel& grid, const game::PlayerCharacter& h
 // decisions `look` sees the frame, the hero's cell and facing before the press, and the grid.
 using Look = std::function<void(int frame, const game::PlayerCharacter& hero, const game::Cell* here,
                                 game::Orientation facing, game::DataModel& grid)>;
-game::AutoPlayTally PlayTheGridTutorial(game::CharacterClass characterClass, const Look& look) {
+// `before` sees the hero and its runtime once the floor has started, before the driver's first press.
+using Before = std::function<void(game::PlayerCharacter& hero, engine::Runtime& rt)>;
+game::AutoPlayTally PlayTheGridTutorial(game::CharacterClass characterClass, const Look& look, const Before& before = {}) {
   game::testing::AutoPlayTestGame game(1);
   game::ControlSettingsService::Instance().CommitScheme(
       static_cast<int>(game::ControlScheme::BUTTONS_STRAFING_BOTTOM));
@@ -100,6 +104,7 @@ game::AutoPlayTally PlayTheGridTutorial(game::CharacterClass characterClass, con
   if (!hero || !hero->Controller() || !hero->Controller()->controls) return {};
   EXPECT_FALSE(hero->Controller()->controls->IsSchemeEight());
 
+  if (before) before(*hero, game.rt);
   game::AutoPlayDriver driver;
   driver.Begin();
   for (int frame = 0; frame < 20000 && hero->isAlive; ++frame) {
@@ -238,5 +243,69 @@ INSTANTIATE_TEST_SUITE_P(AutoPlayGridChase, AGridHeroBeside,
                                          DrinkCase{"ABoss", game::CharacterType::BOSS, 60},
                                          DrinkCase{"APlainEnemy", game::CharacterType::NORMAL, 40}),
                          [](const testing::TestParamInfo<DrinkCase>& info) { return info.param.name; });
+
+// A fire grate as the level content lays one on a cell: its flames a trigger over the cell, off
+// until the cycle (three seconds cold, three burning) lights them; `delay` staggers the cycle.
+game::FireTrapRepeat& LayFireGrate(engine::Runtime& rt, const game::Cell& cell, float delay) {
+  engine::SceneObject& object = rt.CreateObject("FireTrap");
+  object.transform().SetPosition(cell.GetPos());
+  auto& flames = object.AddComponent<engine::BoxCollider>(engine::Vec3{3.6f, 1.5f, 3.6f}, engine::Vec3{0.0f, 0.75f, 0.0f});
+  flames.SetIsTrigger(true);
+  flames.SetEnabled(false);
+  auto& grate = object.AddComponent<game::FireTrapRepeat>();
+  grate.fireCollider = &flames;
+  grate.fireParticles = &object.AddComponent<engine::ParticleSystem>();
+  grate.initDelay = delay;
+  grate.repeatTime = 3.0f;
+  grate.duration = 3.0f;
+  return grate;
+}
+
+bool FlamesUp(const game::FireTrapRepeat& grate) {
+  return grate.fireParticles->isPlaying() || grate.fireCollider->enabled();
+}
+
+// Grates laid on the cells before a chest the Warden walks a long way to: it never steps onto one
+// whose flames are up from a cell out of them, and it does cross them.
+TEST(AutoPlayGridChase, AGridHeroWaitsOutAGratesFlamesBeforeItStepsOn) {
+  std::vector<std::pair<const game::Cell*, game::FireTrapRepeat*>> grates;
+  const auto burning = [&](const game::Cell* cell) {
+    for (const auto& [at, grate] : grates)
+      if (game::Cell::Same(at, cell) && FlamesUp(*grate)) return true;
+    return false;
+  };
+  int stepsIntoFlames = 0, cellsOnGrates = 0;
+  const game::Cell* last = nullptr;
+  PlayTheGridTutorial(
+      game::CharacterClass::WARDEN,
+      [&](int frame, const game::PlayerCharacter&, const game::Cell* here, game::Orientation facing,
+          game::DataModel& grid) {
+        if (here != last)
+          for (const auto& [at, grate] : grates) cellsOnGrates += game::Cell::Same(at, here) ? 1 : 0;
+        last = here;
+        const game::Cell* next = grid.GetNeighbourCell(here, facing);
+        if (Pressed(game::PlayerControls::ACTION_MOVE_FORWARD) && burning(next) && !burning(here)) {
+          ++stepsIntoFlames;
+          ADD_FAILURE() << "frame " << frame << ": a step from (" << here->dataX << ", " << here->dataY
+                        << ") into a grate's flames";
+        }
+      },
+      [&](game::PlayerCharacter& hero, engine::Runtime& rt) {
+        // The first chest the hero walks a long way to: the grates lie on the last cells before it.
+        game::Cell* start = const_cast<game::Cell*>(game::AutoPlayCellOf(hero));
+        std::vector<const game::Cell*> passed;
+        game::AutoPlayPlan plan;
+        while (game::PlanAutoPlayGoal(start, plan, passed) && plan.goal == game::AutoPlayGoal::Chest &&
+               plan.path.size() < 8)
+          passed.push_back(plan.target);
+        ASSERT_EQ(plan.goal, game::AutoPlayGoal::Chest) << "no chest a long walk away";
+        for (std::size_t k = 2; k <= 4; ++k) {
+          const game::Cell* cell = plan.path[plan.path.size() - k];
+          grates.emplace_back(cell, &LayFireGrate(rt, *cell, static_cast<float>(k % 3)));
+        }
+      });
+  EXPECT_EQ(stepsIntoFlames, 0);
+  EXPECT_GT(cellsOnGrates, 0) << "the hero never crossed the grates";
+}
 
 }  // namespace
