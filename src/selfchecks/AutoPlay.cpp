@@ -12,6 +12,7 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomSkill.h"
+#include "combat/PlayerSkills.h"
 #include "dungeon/CustomLevel.h"
 #include "dungeon/DataModel.h"
 #include "dungeon/DungeonCreator.h"
@@ -31,6 +32,7 @@
 #include "session/GameData.h"
 #include "session/GameManager.h"
 #include "stats/CharacterStats.h"
+#include "stats/Energy.h"
 #include "stats/PlayerStats.h"
 #include "types/CustomScene.h"
 #include "world/LevelInteractables.h"
@@ -68,6 +70,9 @@ constexpr int kGridShotStallFrames = 720;
 // second) before it takes a step towards it: one that steps as the hero steps never lines up.
 constexpr int kLineUpFrames = 144;
 constexpr int kLineUpLookFrames = 6;
+// A freezing shot waits until the boss or the elite stands this near: loosed as it comes, its
+// three seconds ran out on the walk.
+constexpr int kFreezeCells = 1;
 // A grid hero before a fire grate whose flames are up looks again this often until they go out.
 constexpr int kFireLookFrames = 6;
 // The cells a grid blink carries the hero forward.
@@ -259,6 +264,21 @@ bool AutoPlayGridHeroBusy(const CustomCharacter& hero) {
          hero.teleportInProgress || hero.teleportRequested;
 }
 
+const Cell* AutoPlayStepAcross(DataModel& grid, Cell* here, const Plan& plan) {
+  const Cell* next = plan.path.empty() ? nullptr : plan.path.front();
+  const Cell* there = plan.target;
+  if (!here || !next || !there) return next;
+  const int dx = there->dataX - here->dataX, dy = there->dataY - here->dataY;
+  const Cell* toward = std::abs(dx) >= std::abs(dy) ? grid.CellAt(here->dataX + (dx > 0) - (dx < 0), here->dataY)
+                                                    : grid.CellAt(here->dataX, here->dataY + (dy > 0) - (dy < 0));
+  Cell* straight = toward ? grid.GetNeighbourCell(here, DataModel::GetCellDirection(here, toward)) : nullptr;
+  Plan onward;
+  if (!straight || Cell::Same(straight, next) || !DataModel::IsAvailable(straight) ||
+      !AutoPlayNearestWalk(straight, {there}, true, onward, false) || onward.path.size() + 1 > plan.path.size())
+    return next;
+  return straight;
+}
+
 bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& skippedChests,
                       const std::vector<const Cell*>& skippedBags, bool freeWalk) {
   plan = Plan{};
@@ -430,7 +450,7 @@ bool AutoPlayDriver::Decide(PlayerCharacter& hero) {
   if (!chased && !PlanAutoPlayGoal(const_cast<Cell*>(CellOf(hero)), plan)) return false;
   if (FightOnTheLine(hero, plan, chased)) return true;
   if (!chased && RestOnGrid(hero, plan)) return true;
-  if (!plan.reached) return StepTowards(hero, plan.path.front());
+  if (!plan.reached) return StepTowards(hero, StepOnTheLine(hero, plan));
   if (Face(hero, plan.face)) return true;
   const std::int32_t drinkBelow = StrongEnemyBeside(hero) ? kDrinkAtStrongBelowPercent : kDrinkBelowPercent;
   if (plan.goal == Goal::Enemy && (DrinkBelow(hero, drinkBelow) || UseReadySkill(hero))) return true;
@@ -468,17 +488,45 @@ bool AutoPlayDriver::FightOnTheLine(PlayerCharacter& hero, const Plan& plan, boo
   lineUpSince_ = -1;
   if (ShotsStalled(enemy, frame, kGridShotStallFrames)) return false;
   if (cells == 1 && BlinkAway(hero, CellOf(*enemy))) return true;
+  if (FreezeTheStrongest(hero, wanted)) return true;
   if (Face(hero, CellOf(*enemy))) return true;
-  if (DrinkWhenLow(hero) || UseReadySkill(hero, false)) return true;
+  if (DrinkWhenLow(hero) || UseReadySkill(hero, false, FreezeReserve(hero))) return true;
   Tap(PlayerControls::ACTION_ATTACK_INTERACT);
+  return true;
+}
+
+std::int32_t AutoPlayDriver::FreezeReserve(PlayerCharacter& hero) {
+  PlayerSkills* tree = hero.skills.Get();
+  const CustomSkill* freeze = tree ? tree->GetSkill(Skill::RANGER__FREEZING_SHOT) : nullptr;
+  if (!freeze || !freeze->IsLearned() || freeze->slot < 0) return 0;
+  for (const EnemyCharacter* enemy : LivingEnemies())
+    if ((enemy->IsBossEnemy() || enemy->IsEliteEnemy()) && ChasesHero(*enemy, hero)) return freeze->energyRequired;
+  return 0;
+}
+
+bool AutoPlayDriver::FreezeTheStrongest(PlayerCharacter& hero,
+                                        const std::function<bool(const EnemyCharacter&)>& wanted) {
+  const int slot = ReadySkillSlot(hero, Skill::RANGER__FREEZING_SHOT);
+  if (slot == 0) return false;
+  const auto strong = [&](const EnemyCharacter& enemy) {
+    return wanted(enemy) && (enemy.IsBossEnemy() || enemy.IsEliteEnemy()) && !enemy.frozen;
+  };
+  const auto [enemy, cells] = EnemyOnTheLine(CellOf(hero), strong);
+  if (!enemy || cells > kFreezeCells) return false;
+  if (Face(hero, CellOf(*enemy))) return true;
+  Tap(kSkillActions[slot - 1]);
   return true;
 }
 
 bool AutoPlayDriver::BlinkAway(PlayerCharacter& hero, const Cell* enemy) {
   DataModel* grid = DataModel::InstanceIfSet();
   const Cell* here = CellOf(hero);
-  const int slot = ReadySkillSlot(hero, Skill::MAGE__BLINK);
-  if (!grid || !here || slot == 0) return false;
+  // Ready but for the way the hero faces: the blink goes forward, and the turn away passes a side
+  // it may not blink to. Asked only of the whole blink, the turn there was given up halfway for a
+  // turn back to the enemy, and seed 1's Mage turned between the two on the halls' first floor
+  // until a blue hobgoblin beside it killed it.
+  const int slot = ReadySkillSlot(hero, Skill::MAGE__BLINK, false);
+  if (!grid || !here || slot == 0 || Cell::Same(here, blinkRefusedAt_)) return false;
   // Only along free cells, the blink's reach of them.
   const Orientation away = OrientationMethods::GetOpposite(DataModel::GetCellDirection(here, enemy));
   const Cell* cell = here;
@@ -487,8 +535,32 @@ bool AutoPlayDriver::BlinkAway(PlayerCharacter& hero, const Cell* enemy) {
     if (!DataModel::IsAvailable(cell)) return false;
   }
   if (Face(hero, grid->GetNeighbourCell(here, away))) return true;
+  // Facing away, the game may still refuse it: then not from this cell again.
+  if (ReadySkillSlot(hero, Skill::MAGE__BLINK) != slot) {
+    blinkRefusedAt_ = here;
+    return false;
+  }
   Tap(kSkillActions[slot - 1]);
   return true;
+}
+
+const Cell* AutoPlayDriver::StepOnTheLine(PlayerCharacter& hero, const Plan& plan) {
+  const Cell* next = plan.path.front();
+  Cell* here = const_cast<Cell*>(CellOf(hero));
+  if (!Cell::Same(here, steppedTo_)) {
+    steppedFrom_ = steppedTo_;
+    steppedTo_ = here;
+  }
+  // Only a step back onto the cell just left is put aside.
+  if (!Cell::Same(next, steppedFrom_)) return next;
+  const EnemyCharacter* enemy = nullptr;
+  for (const EnemyCharacter* e : LivingEnemies())
+    if (plan.goal == Goal::Enemy && CellOf(*e) == plan.target) enemy = e;
+  DataModel* grid = DataModel::InstanceIfSet();
+  // The Ranger's: for the Mage, whose blink and bolts keep it on other ways, it cost a floor.
+  if (!enemy || !grid || !here || !hero.IsCharacterClass(CharacterClass::RANGER) || !AutoPlayShootsFromAfar(hero, *enemy))
+    return next;
+  return AutoPlayStepAcross(*grid, here, plan);
 }
 
 bool AutoPlayDriver::StepTowards(PlayerCharacter& hero, const Cell* next) {
@@ -542,7 +614,7 @@ bool AutoPlayDriver::Face(PlayerCharacter& hero, const Cell* target) {
   return true;
 }
 
-const UIButtonAction* AutoPlayDriver::SkillButton(PlayerCharacter& hero, int slot) {
+const UIButtonAction* AutoPlayDriver::SkillButton(PlayerCharacter& hero, int slot, bool possibleHere) {
   PlayerController* controller = hero.Controller();
   PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
   if (!controls) return nullptr;
@@ -551,24 +623,30 @@ const UIButtonAction* AutoPlayDriver::SkillButton(PlayerCharacter& hero, int slo
                                                   &controls->slot5Button};
   const UIButtonAction* button = buttons[slot - 1]->Get();
   CustomSkill* skill = button ? button->skill.Get() : nullptr;
-  if (!button || !button->IsWaitingForReadiness() || !button->CanPeformIfIdle() || !skill ||
-      !skill->HasEnoughEnergyToUse() || !skill->SkillPossible())
+  if (!button || !button->IsWaitingForReadiness() ||
+      !(possibleHere ? button->CanPeformIfIdle() : button->CanPerformSoon()) || !skill ||
+      !skill->HasEnoughEnergyToUse() || (possibleHere && !skill->SkillPossible()))
     return nullptr;
   return button;
 }
 
-int AutoPlayDriver::ReadySkillSlot(PlayerCharacter& hero, Skill id) {
+int AutoPlayDriver::ReadySkillSlot(PlayerCharacter& hero, Skill id, bool possibleHere) {
   for (int n = 1; n <= 5; ++n)
-    if (const UIButtonAction* button = SkillButton(hero, n); button && button->skill.Get()->id == id) return n;
+    if (const UIButtonAction* button = SkillButton(hero, n, possibleHere); button && button->skill.Get()->id == id) return n;
   return 0;
 }
 
-bool AutoPlayDriver::UseReadySkill(PlayerCharacter& hero, bool blink) {
+bool AutoPlayDriver::UseReadySkill(PlayerCharacter& hero, bool blink, std::int32_t keepEnergy) {
+  CharacterStats* stats = hero.stats.Get();
+  const Energy* energy = stats ? stats->EnergyStat() : nullptr;
+  const std::int32_t spare = energy ? energy->CurrentEnergy() - keepEnergy : 0;
   // Round the slots, so that every ready skill gets its turn.
   for (int k = 0; k < 5; ++k) {
     const int n = (nextSkill_ - 1 + k) % 5 + 1;
     const UIButtonAction* button = SkillButton(hero, n);
-    if (!button || (!blink && button->skill.Get()->id == Skill::MAGE__BLINK)) continue;
+    const CustomSkill* skill = button ? button->skill.Get() : nullptr;
+    if (!skill || (!blink && skill->id == Skill::MAGE__BLINK)) continue;
+    if (keepEnergy > 0 && (skill->id == Skill::RANGER__FREEZING_SHOT || skill->energyRequired > spare)) continue;
     nextSkill_ = n % 5 + 1;
     Tap(kSkillActions[n - 1]);
     return true;

@@ -34,6 +34,7 @@ class AbstractInteractable;
 class Cell;
 class CustomEquipment;
 class DataModel;
+class EnemyCharacter;
 class PlayerCharacter;
 class PlayerSkills;
 class UIQuestWindow;
@@ -81,6 +82,11 @@ class AutoPlayDriver {
   // (`chased`: the plan's) it lets come onto the line for a while before it steps towards it
   // (true while it does either).
   bool FightOnTheLine(PlayerCharacter& hero, const AutoPlayPlan& plan, bool chased);
+  // The grid hero's next step on its walk to the enemy it goes for: the path's, but where that
+  // steps back onto the cell the hero just left, a Ranger who shoots takes AutoPlayStepAcross's
+  // (seed 1's earth troll stepped across the hero's row as the hero stepped onto its row, and
+  // the two stepped to and fro for the rest of the floor).
+  const Cell* StepOnTheLine(PlayerCharacter& hero, const AutoPlayPlan& plan);
   // Steps onto `next`, facing it first; before a fire grate whose flames are up it waits for
   // them to go out (true while it does any of these).
   bool StepTowards(PlayerCharacter& hero, const Cell* next);
@@ -89,11 +95,20 @@ class AutoPlayDriver {
   bool FireGrateOn(const Cell* cell);
   bool Face(PlayerCharacter& hero, const Cell* target);
   // Taps the next ready skill in the round of the slots (`blink`: the Mage's blink among them).
-  bool UseReadySkill(PlayerCharacter& hero, bool blink = true);
-  // The slot's (1 to 5) skill button when its skill is ready to use, else none.
-  const UIButtonAction* SkillButton(PlayerCharacter& hero, int slot);
+  // With `keepEnergy` the freezing shot, and skills that would leave less energy than that, wait.
+  bool UseReadySkill(PlayerCharacter& hero, bool blink = true, std::int32_t keepEnergy = 0);
+  // The energy a grid Ranger keeps back for its freezing shot while a boss or an elite goes for
+  // it (0 else): spent on the other shots as they came ready, or on a goblin beside the boss, the
+  // freeze was not there when the boss came.
+  std::int32_t FreezeReserve(PlayerCharacter& hero);
+  // The slot's (1 to 5) skill button when its skill is ready to use (`possibleHere` false: but for
+  // what its action asks of where the hero stands and faces), else none.
+  const UIButtonAction* SkillButton(PlayerCharacter& hero, int slot, bool possibleHere = true);
   // The slot whose ready skill is `id`, 0 for none.
-  int ReadySkillSlot(PlayerCharacter& hero, Skill id);
+  int ReadySkillSlot(PlayerCharacter& hero, Skill id, bool possibleHere = true);
+  // A ready freezing shot goes to a boss or an elite on the hero's line that `wanted` says and
+  // that is not frozen yet, before any other shot: frozen, it strikes no blow for three seconds.
+  bool FreezeTheStrongest(PlayerCharacter& hero, const std::function<bool(const EnemyCharacter&)>& wanted);
   // A grid Mage beside an enemy turns its back to it and blinks away along free cells (true
   // while it does).
   bool BlinkAway(PlayerCharacter& hero, const Cell* enemy);
@@ -164,8 +179,15 @@ class AutoPlayDriver {
   std::shared_ptr<AutoPlayTally> tally_;
   std::string held_;
   std::string lastAction_;
+  // The hero is a Mage under a grid scheme (its skills are learned in an order of their own).
+  bool gridMage_ = false;
+  // The cell a blink away was refused on, facing away (none: no refusal on this level yet).
+  const Cell* blinkRefusedAt_ = nullptr;
   int wait_ = 0;
   int lastCellX_ = -1, lastCellY_ = -1;
+  // The grid cell the hero last stepped onto and the one it came from (StepOnTheLine).
+  const Cell* steppedTo_ = nullptr;
+  const Cell* steppedFrom_ = nullptr;
   int nextSkill_ = 1;
   engine::Vec2 stick_{};
   int thinkIn_ = 0;

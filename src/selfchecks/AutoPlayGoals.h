@@ -54,6 +54,12 @@ bool AutoPlayShootsFromAfar(const PlayerCharacter& hero, const EnemyCharacter& e
 bool AutoPlayNearestWalk(Cell* start, const std::vector<const Cell*>& goals, bool beside, AutoPlayPlan& plan,
                          bool freeWalk);
 
+// The step from `here` that closes the wider gap to the plan's target (along its row or column,
+// once on it), where that cell is free and the walk beside the target from it is no longer than
+// the plan's; else the plan's own first step. (A walk whose first step crosses the enemy's line
+// as the enemy steps across the hero's never comes within a shot.)
+const Cell* AutoPlayStepAcross(DataModel& grid, Cell* here, const AutoPlayPlan& plan);
+
 // The plan from the hero's cell `here`, passing over the chests on the cells in `skippedChests`;
 // false (goal None) when nothing is left to go for; the bags on the cells in `skippedBags` too.
 // A free-moving hero (`freeWalk`, scheme eight) walks the grid's links for free movement where

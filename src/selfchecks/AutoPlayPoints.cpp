@@ -2,15 +2,20 @@
 // opens the sheet (on the skills tab while skill points wait, else on the character tab; the tab
 // actions lead from one to the other), and each step is a press of a button, focused and then
 // submitted. Stat points go to the class's main attribute two in three, the third to vitality.
-// Skill points learn, in the tree's order, an active skill not learned yet while a slot is empty
-// (the tab places it in a free slot itself), else the next rank of a learned active skill, else
-// any skill it may learn; a learned active skill outside the slots is placed in an empty one
-// through its select button. The key closes the sheet again.
+// Skill points learn, in the tree's order (a Mage under a grid scheme its fireball first), an
+// active skill not learned yet while a slot is empty (the tab places it in a free slot itself),
+// else the next rank of a learned active skill, else any skill it may learn; a learned active
+// skill outside the slots is placed in an empty one through its select button. The key closes the
+// sheet again.
+#include <algorithm>
+#include <vector>
+
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomSkill.h"
 #include "combat/PlayerSkills.h"
 #include "dungeon/LevelManager.h"
 #include "engine/Engine.h"
+#include "player/PlayerController.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoPlay.h"
 #include "session/GameManager.h"
@@ -49,13 +54,27 @@ int EmptySlot(const PlayerSkills& tree) {
   return 0;
 }
 
+// The tree in the order its skills are learned. A Mage under a grid scheme learns its fireball,
+// then its blink, before the rest in the tree's order: it shoots from its cell while its enemies
+// walk up to it, and with the tree's second skill (the corpse explosion, which wants corpses)
+// seed 1's Mage fell to the mines' elite orc with the orc at 167 of its 198 health. Scheme eight's
+// Mage keeps away from its enemies and learns in the tree's order.
+std::vector<CustomSkill*> LearningOrder(PlayerSkills& tree, bool gridMage) {
+  std::vector<CustomSkill*> skills = TreeOf(tree);
+  if (!gridMage) return skills;
+  // (the blink is the tree's first)
+  std::stable_partition(skills.begin(), skills.end(),
+                        [](const CustomSkill* skill) { return skill && skill->id == Skill::MAGE__FIREBALL; });
+  return skills;
+}
+
 // The skill the next skill point goes to, or none.
-CustomSkill* SkillToLearn(PlayerSkills& tree) {
+CustomSkill* SkillToLearn(PlayerSkills& tree, bool gridMage) {
   if (tree.pointsToSpent < 1) return nullptr;
   const bool slotFree = EmptySlot(tree) != 0;
   CustomSkill* rankUp = nullptr;
   CustomSkill* any = nullptr;
-  for (CustomSkill* skill : TreeOf(tree)) {
+  for (CustomSkill* skill : LearningOrder(tree, gridMage)) {
     if (!skill || !skill->CanLearnSkill()) continue;
     if (skill->active && !skill->IsLearned() && slotFree) return skill;
     if (!rankUp && skill->active && skill->IsLearned()) rankUp = skill;
@@ -94,7 +113,10 @@ bool AutoPlayDriver::TickPoints(PlayerCharacter& hero) {
   PlayerStats* stats = hero.Stats();
   PlayerSkills* tree = hero.skills.Get();
   if (!sheet || !stats) return false;
-  const bool skillWork = tree && (SkillToLearn(*tree) || SkillToPlace(*tree));
+  const PlayerController* controller = hero.Controller();
+  const PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
+  gridMage_ = hero.IsCharacterClass(CharacterClass::MAGE) && controls && !controls->IsSchemeEight();
+  const bool skillWork = tree && (SkillToLearn(*tree, gridMage_) || SkillToPlace(*tree));
   const bool open = sheet->IsGuiOverlayShown();
   if (!e.pointsOpened) {
     if (open || (stats->pointsToSpent < 1 && !skillWork) || e.pointPresses > kPressLimit) return false;
@@ -169,7 +191,7 @@ void AutoPlayDriver::SpendSkillPoint(UISkillsPanel& panel, PlayerSkills& tree) {
     return;
   }
   CustomSkill* place = SkillToPlace(tree);
-  CustomSkill* skill = place ? place : SkillToLearn(tree);
+  CustomSkill* skill = place ? place : SkillToLearn(tree, gridMage_);
   if (!skill) return;
   if (panel.selectedSkill.Get() != skill) {
     PressButton(IconOf(panel, tree, skill));

@@ -2,7 +2,9 @@
 // walks on to a chest or a bag: a hero that walks away is caught from behind at the far chest. A
 // hero who shoots shoots an enemy attacking it on its row or column from where it stands. Beside an
 // elite or a boss the hero drinks its potion sooner than beside a plain enemy. It waits out the
-// flames of a fire grate before it steps on.
+// flames of a fire grate before it steps on. A Ranger keeps its freezing shot, and the energy for
+// it, for the boss beside it, and a shooter's walk to an enemy closes the wider gap first where its
+// path would step across the enemy's line.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,10 +16,12 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomSkill.h"
+#include "combat/PlayerSkills.h"
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/Engine.h"
+#include "items/CustomItemGenerator.h"
 #include "items/PlayerEquipment.h"
 #include "player/PlayerControls.h"
 #include "player/PlayerController.h"
@@ -30,8 +34,10 @@
 #include "session/GameManager.h"
 #include "session/HeadlessSession.h"
 #include "stats/CharacterStats.h"
+#include "stats/Energy.h"
 #include "types/CustomScene.h"
 #include "types/CharacterClass.h"
+#include "types/Skill.h"
 #include "ui/framework/ControlSettingsService.h"
 #include "ui/screens/hud/UIButtonAction.h"
 #include "world/Traps.h"
@@ -243,6 +249,131 @@ INSTANTIATE_TEST_SUITE_P(AutoPlayGridChase, AGridHeroBeside,
                                          DrinkCase{"ABoss", game::CharacterType::BOSS, 60},
                                          DrinkCase{"APlainEnemy", game::CharacterType::NORMAL, 40}),
                          [](const testing::TestParamInfo<DrinkCase>& info) { return info.param.name; });
+
+// The tutorial's enemies made bosses, and the Ranger given a bow, the freezing shot in slot 1 and
+// two other shots in slots 2 and 3. It looses the freeze only at a boss beside it on
+// its line that is not frozen yet (not in the round of its skills at whatever it shoots, nor at a
+// boss still on its way, whose three seconds would run out on the walk), and it does loose it;
+// while a boss goes for it, no other skill spends the energy the freeze needs.
+TEST(AutoPlayGridChase, AGridRangerKeepsItsFreezingShotForTheBossBesideIt) {
+  bool made = false, learned = false;
+  int freezes = 0, wastedFreezes = 0, skillsIntoTheReserve = 0, frozenBosses = 0;
+  const char* const slots[] = {game::PlayerControls::ACTION_USE_SKILL_1, game::PlayerControls::ACTION_USE_SKILL_2,
+                               game::PlayerControls::ACTION_USE_SKILL_3};
+  PlayTheGridTutorial(game::CharacterClass::RANGER, [&](int frame, const game::PlayerCharacter& hero, const game::Cell* here,
+                                                        game::Orientation facing, game::DataModel& grid) {
+    if (!made)
+      for (const auto& ref : game::CharacterManager::Instance().enemyCharacters)
+        if (game::EnemyCharacter* enemy = ref.Get()) {
+          enemy->characterType = game::CharacterType::BOSS;
+          made = true;
+        }
+    game::PlayerSkills& tree = *hero.skills;
+    if (!learned) {
+      hero.equipment->EquipItem(game::CustomItemGenerator().GenerateBasicBow());
+      const game::Skill ids[] = {game::Skill::RANGER__FREEZING_SHOT, game::Skill::RANGER__LIGHTNING_ARROW,
+                                 game::Skill::RANGER__EXPLOSIVE_SHOT};
+      for (int slot = 1; slot <= 3; ++slot)
+        if (game::CustomSkill* skill = tree.GetSkill(ids[slot - 1])) {
+          skill->unlocked = true;
+          skill->rank = 1;
+          skill->SetSlot(slot);
+        }
+      tree.OnSkillSelected.Raise(&tree);
+      learned = true;
+      return;
+    }
+    const game::CustomSkill* freeze = tree.GetSkill(game::Skill::RANGER__FREEZING_SHOT);
+    if (!learned || !freeze) return;
+    const game::Cell* faced = grid.GetNeighbourCell(here, facing);
+    bool bossChases = false;
+    const game::EnemyCharacter* facedBoss = nullptr;
+    for (const auto& [enemy, at] : Chasers(hero)) {
+      bossChases = bossChases || enemy->IsBossEnemy();
+      if (enemy->frozen) ++frozenBosses;
+      if (game::Cell::Same(at, faced) && enemy->IsBossEnemy() && !enemy->frozen) facedBoss = enemy;
+    }
+    if (Pressed(slots[0])) {
+      ++freezes;
+      if (!facedBoss) {
+        ++wastedFreezes;
+        ADD_FAILURE() << "frame " << frame << ": the freezing shot loosed with no boss beside the hero before it";
+      }
+    }
+    game::CharacterStats* stats = hero.stats.Get();
+    const game::Energy* energy = stats ? stats->EnergyStat() : nullptr;
+    for (int slot = 2; slot <= 3; ++slot)
+      if (const game::CustomSkill* other = tree.GetSelectedSkill(slot);
+          other && energy && bossChases && Pressed(slots[slot - 1]) &&
+          energy->CurrentEnergy() - other->energyRequired < freeze->energyRequired) {
+        ++skillsIntoTheReserve;
+        ADD_FAILURE() << "frame " << frame << ": skill " << slot << " spends " << other->energyRequired << " of "
+                      << energy->CurrentEnergy() << " energy, less left than the freeze's "
+                      << freeze->energyRequired;
+      }
+  });
+  EXPECT_TRUE(made && learned);
+  EXPECT_EQ(wastedFreezes, 0);
+  EXPECT_EQ(skillsIntoTheReserve, 0);
+  EXPECT_GT(freezes, 0) << "the freezing shot was never loosed";
+  EXPECT_GT(frozenBosses, 0) << "no boss was frozen";
+}
+
+// A walk on seed 1's tutorial floor from a cell to beside a target six cells west and one row
+// south whose plan steps south first, across the target's line: the step taken instead goes
+// west, where that cell is free and the walk from it no longer; with a wall to the west the
+// plan's own step stays.
+struct StepAcrossCase {
+  const char* name;
+  bool wallWest;
+};
+
+class AGridWalkToAShotsLine : public testing::TestWithParam<StepAcrossCase> {};
+
+TEST_P(AGridWalkToAShotsLine, ClosesTheWiderGapFirst) {
+  const StepAcrossCase c = GetParam();
+  game::testing::AutoPlayTestGame game(1);
+  game::ControlSettingsService::Instance().CommitScheme(
+      static_cast<int>(game::ControlScheme::BUTTONS_STRAFING_BOTTOM));
+  ASSERT_NE(game.StartNewHero(game::CharacterClass::RANGER), nullptr);
+  game::DataModel& grid = game::DataModel::Instance();
+  const auto free = [&](int x, int y) { return game::DataModel::IsAvailable(grid.CellAt(x, y)); };
+  const auto wall = [&](int x, int y) {
+    const game::Cell* cell = grid.CellAt(x, y);
+    return !cell || !cell->walkable;
+  };
+  bool found = false;
+  for (int x = 0; x < grid.columns && !found; ++x)
+    for (int y = 0; y < grid.rows && !found; ++y) {
+      game::Cell* here = grid.CellAt(x, y);
+      if (!free(x, y) || !free(x, y + 1) || c.wallWest != wall(x - 1, y) || !free(x - 6, y + 1)) continue;
+      if (!c.wallWest && !free(x - 1, y)) continue;
+      game::Cell* across = grid.CellAt(x, y + 1);
+      const game::Cell* target = grid.CellAt(x - 6, y + 1);
+      game::AutoPlayPlan onward;
+      if (!game::AutoPlayNearestWalk(across, {target}, true, onward, false)) continue;
+      game::AutoPlayPlan plan = onward;
+      plan.path.insert(plan.path.begin(), across);
+      plan.reached = false;
+      found = true;
+      const game::Cell* step = game::AutoPlayStepAcross(grid, here, plan);
+      const game::Cell* expected = c.wallWest ? across : grid.CellAt(x - 1, y);
+      EXPECT_EQ(step, expected) << "from (" << x << ", " << y << "): the step goes to (" << (step ? step->dataX : -1)
+                                << ", " << (step ? step->dataY : -1) << ")";
+      if (!c.wallWest) {
+        game::AutoPlayPlan fromStep;
+        ASSERT_TRUE(game::AutoPlayNearestWalk(const_cast<game::Cell*>(expected), {target}, true, fromStep, false));
+        EXPECT_LE(fromStep.path.size() + 1, plan.path.size()) << "the step west makes the walk longer";
+      }
+    }
+  EXPECT_TRUE(found) << "no such cell on the floor";
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoPlayGridChase, AGridWalkToAShotsLine,
+                         testing::Values(StepAcrossCase{"OpenToTheWest", false},
+                                         StepAcrossCase{"AWallToTheWest", true}),
+                         [](const testing::TestParamInfo<StepAcrossCase>& info) { return info.param.name; });
+
 
 // A fire grate as the level content lays one on a cell: its flames a trigger over the cell, off
 // until the cycle (three seconds cold, three burning) lights them; `delay` staggers the cycle.
