@@ -1,20 +1,32 @@
 #pragma once
 // A scrollbar (a handle position between 0 and 1) and a text input field. Headless: plain state
 // that tests set and read; changing the scrollbar's value or the field's text raises onValueChanged.
+// A pointer pressed on the scrollbar, and dragged from there, puts the handle's middle where the
+// pointer lies along the bar in its direction (the handle's half at each end is the end's value),
+// snapped to its steps when it has some; an uninteractable bar takes no pointer.
+#include <cmath>
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine::ui {
 
-class Scrollbar : public Selectable {
+class Scrollbar : public Selectable, public IPointerDownHandler, public IDragHandler {
  public:
   Scrollbar() = default;
   // A copy takes the settings and the value, not the listeners.
   Scrollbar(const Scrollbar& other)
-      : Selectable(other), size(other.size), numberOfSteps(other.numberOfSteps), value_(other.value_) {}
+      : Selectable(other),
+        direction(other.direction),
+        size(other.size),
+        numberOfSteps(other.numberOfSteps),
+        value_(other.value_) {}
 
+  // A scroll view's vertical bar runs bottom to top (its value 1 is the view's top).
+  SliderDirection direction = SliderDirection::LeftToRight;
+  // The handle's share of the bar.
   float size = 0.2f;
   // Positions the handle snaps to; 0 moves it freely.
   int numberOfSteps = 0;
@@ -26,8 +38,23 @@ class Scrollbar : public Selectable {
     value_ = next;
     onValueChanged.Raise(value_);
   }
+  void OnPointerDown(PointerEventData* event) override { FollowPointer(event); }
+  void OnDrag(PointerEventData* event) override { FollowPointer(event); }
 
  private:
+  void FollowPointer(const PointerEventData* event) {
+    float t = 0.0f;
+    if (!event || event->button != PointerButton::Left || !IsInteractable() || !isActiveAndEnabled()) return;
+    if (!FractionAlong(event->position, direction, t)) return;
+    const float handle = size < 0.0f ? 0.0f : (size > 1.0f ? 1.0f : size);
+    float v = handle >= 1.0f ? 0.0f : (t - handle * 0.5f) / (1.0f - handle);
+    v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+    if (numberOfSteps > 1) {
+      const float last = static_cast<float>(numberOfSteps - 1);
+      v = std::round(v * last) / last;
+    }
+    SetValue(v);
+  }
   float value_ = 0.0f;
 };
 

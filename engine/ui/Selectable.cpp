@@ -100,6 +100,20 @@ Selectable* Selectable::FirstUsable(const std::vector<Ref<Selectable>>& candidat
   return nullptr;
 }
 
+bool Selectable::FractionAlong(Vec2 screenPoint, SliderDirection direction, float& fraction) const {
+  const auto* rect = GetComponent<RectTransform>();
+  if (!rect) return false;
+  const Rect r = RectTransformUtility::CanvasRect(*rect);
+  const Vec2 p = RectTransformUtility::CanvasPointOfScreen(*rect, screenPoint);
+  const bool across = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+  const float length = across ? r.width : r.height;
+  if (!(length > 0.0f)) return false;
+  const float t = std::clamp(across ? (p.x - r.x) / length : (p.y - r.y) / length, 0.0f, 1.0f);
+  const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+  fraction = reversed ? 1.0f - t : t;
+  return true;
+}
+
 // ---- Toggle ----
 
 void Toggle::SetIsOn(bool on) {

@@ -42,6 +42,9 @@ struct ColorBlock {
 
 enum class MoveDirection { Left = 0, Up = 1, Right = 2, Down = 3 };
 
+// The way a slider's or scrollbar's value grows across its rectangle.
+enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
+
 enum class NavigationMode { None = 0, Horizontal = 1, Vertical = 2, Automatic = 3, Explicit = 4 };
 
 struct Navigation {
@@ -82,6 +85,10 @@ class Selectable : public Component, public ISelectHandler, public IDeselectHand
   virtual bool TakeMove(MoveDirection) { return false; }
   // The first of a list of neighbours that is alive, active and enabled, and interactable.
   static Selectable* FirstUsable(const std::vector<Ref<Selectable>>& candidates);
+  // How far along its own rectangle, in `direction`, a screen point lies: 0 at the start, 1 at
+  // the end, outside points clamped (the rectangle as drawn, scales included). False without a
+  // rectangle or for one of no length along the direction.
+  bool FractionAlong(Vec2 screenPoint, SliderDirection direction, float& fraction) const;
 
  private:
   Selectable* Neighbour(const Ref<Selectable>& named, Vec2 direction, NavigationMode axisMode);

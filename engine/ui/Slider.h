@@ -3,18 +3,20 @@
 // Setting a different value raises onValueChanged (as a drag would); SetValueWithoutNotify does
 // not. Under automatic navigation a focused slider takes the moves along its own direction: they
 // step its value (by one for whole numbers, else a tenth of its range) and focus stays, unless a
-// derived widget names a neighbour there; moves across it find neighbours as any widget's do. Headless: the value is plain state.
+// derived widget names a neighbour there; moves across it find neighbours as any widget's do.
+// A pointer pressed on it, and dragged from there, puts the value where the pointer lies along
+// its rectangle in its direction (also when dragged off it, clamped to the ends); an
+// uninteractable slider takes no pointer. Headless: the value is plain state.
 #include <cmath>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine::ui {
 
-enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
-
-class Slider : public Selectable {
+class Slider : public Selectable, public IPointerDownHandler, public IDragHandler {
  public:
   Slider() = default;
   // A copy takes the settings and the value, not the listeners.
@@ -41,6 +43,9 @@ class Slider : public Selectable {
   }
   void SetValueWithoutNotify(float v) { value_ = Clamp(v); }
 
+  void OnPointerDown(PointerEventData* event) override { FollowPointer(event); }
+  void OnDrag(PointerEventData* event) override { FollowPointer(event); }
+
   Selectable* FindSelectableOnLeft() override { return OwnAxis(true) ? nullptr : Selectable::FindSelectableOnLeft(); }
   Selectable* FindSelectableOnRight() override { return OwnAxis(true) ? nullptr : Selectable::FindSelectableOnRight(); }
   Selectable* FindSelectableOnUp() override { return OwnAxis(false) ? nullptr : Selectable::FindSelectableOnUp(); }
@@ -57,6 +62,11 @@ class Slider : public Selectable {
   }
 
  private:
+  void FollowPointer(const PointerEventData* event) {
+    float t = 0.0f;
+    if (!event || event->button != PointerButton::Left || !IsInteractable() || !isActiveAndEnabled()) return;
+    if (FractionAlong(event->position, direction, t)) SetValue(minValue + (maxValue - minValue) * t);
+  }
   // Automatic navigation along the slider's own axis (horizontal when `horizontal`).
   bool OwnAxis(bool horizontal) const {
     const bool mine = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;

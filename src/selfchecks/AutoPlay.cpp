@@ -339,7 +339,7 @@ struct AutoPlayDriver::Watched {
 
 struct AutoPlayDriver::FireGrates {
   bool found = false;
-  std::vector<std::pair<const Cell*, engine::Ref<FireTrapRepeat>>> grates;
+  std::vector<engine::Ref<FireTrapRepeat>> grates;
 };
 
 AutoPlayDriver::AutoPlayDriver()
@@ -567,8 +567,9 @@ bool AutoPlayDriver::StepTowards(PlayerCharacter& hero, const Cell* next) {
   // Forward steps are the quick ones: the hero turns the way it goes first.
   if (Face(hero, next)) return true;
   // Flames ahead are waited out, as a player waits before a burning grate; out of them, the grate
-  // stays cold for three seconds, time enough to cross it.
-  if (FlamesUpOn(next) && !FlamesUpOn(CellOf(hero))) {
+  // stays cold for three seconds, time enough to cross it. Where they reach the hero already, it
+  // walks on: standing still there burns it for as long as it waits.
+  if (FlamesReach(hero, next) && !FlamesReach(hero, CellOf(hero))) {
     wait_ = kFireLookFrames;
     return true;
   }
@@ -576,31 +577,31 @@ bool AutoPlayDriver::StepTowards(PlayerCharacter& hero, const Cell* next) {
   return true;
 }
 
-bool AutoPlayDriver::FireGrateOn(const Cell* cell) {
+bool AutoPlayDriver::FlamesReach(const PlayerCharacter& hero, const Cell* cell) {
+  if (!cell) return false;
   FireGrates& fire = *fireGrates_;
   if (!fire.found) {
-    DataModel* grid = DataModel::InstanceIfSet();
-    if (!grid || !engine::Runtime::HasCurrent()) return false;
+    if (!engine::Runtime::HasCurrent()) return false;
     fire.found = true;
     for (FireTrapRepeat* grate : engine::Runtime::Current().FindAll<FireTrapRepeat>())
       // (a fireball's burning ground comes and goes; only the level's grates stay)
-      if (!dynamic_cast<FireballBurningGround*>(grate))
-        if (const Cell* at = grid->GetCellAtPosition(grate->transform().position()))
-          fire.grates.emplace_back(at, grate);
+      if (!dynamic_cast<FireballBurningGround*>(grate)) fire.grates.emplace_back(grate);
   }
-  for (const auto& [at, grate] : fire.grates)
-    if (Cell::Same(at, cell) && grate.Get()) return true;
-  return false;
-}
-
-bool AutoPlayDriver::FlamesUpOn(const Cell* cell) {
-  if (!cell || !FireGrateOn(cell)) return false;
-  for (const auto& [at, ref] : fireGrates_->grates) {
+  // The hero's body as it would stand on the cell: a grate's flames fill its block, which is wider
+  // than a cell, so they burn the cells beside the grate's own too.
+  const PlayerController* controller = hero.Controller();
+  const engine::Collider* body = controller ? controller->characterCollider.Get() : nullptr;
+  engine::Bounds there = body ? body->bounds() : engine::Bounds{};
+  const engine::Vec3 shift = cell->GetPos() - hero.transform().position();
+  there.center.x += shift.x;
+  there.center.z += shift.z;
+  if (!body) there.center.y = cell->GetPos().y;
+  for (const engine::Ref<FireTrapRepeat>& ref : fire.grates) {
     const FireTrapRepeat* grate = ref.Get();
-    if (!grate || !Cell::Same(at, cell)) continue;
-    const engine::ParticleSystem* flames = grate->fireParticles.Get();
-    const engine::Collider* burning = grate->fireCollider.Get();
-    if ((flames && flames->isPlaying()) || (burning && burning->enabled())) return true;
+    const engine::ParticleSystem* flames = grate ? grate->fireParticles.Get() : nullptr;
+    const engine::Collider* burning = grate ? grate->fireCollider.Get() : nullptr;
+    if (burning && ((flames && flames->isPlaying()) || burning->enabled()) && burning->bounds().Intersects(there))
+      return true;
   }
   return false;
 }

@@ -87,12 +87,12 @@ class AutoPlayDriver {
   // (seed 1's earth troll stepped across the hero's row as the hero stepped onto its row, and
   // the two stepped to and fro for the rest of the floor).
   const Cell* StepOnTheLine(PlayerCharacter& hero, const AutoPlayPlan& plan);
-  // Steps onto `next`, facing it first; before a fire grate whose flames are up it waits for
-  // them to go out (true while it does any of these).
+  // Steps onto `next`, facing it first; before a fire grate's flames that are up it waits, out
+  // of their reach, for them to go out (true while it does any of these).
   bool StepTowards(PlayerCharacter& hero, const Cell* next);
-  // Whether a fire grate on the cell burns (its flames up, igniting or dying down).
-  bool FlamesUpOn(const Cell* cell);
-  bool FireGrateOn(const Cell* cell);
+  // Whether the flames of one of the level's fire grates, up, igniting or dying down, reach the
+  // hero's body standing on the cell.
+  bool FlamesReach(const PlayerCharacter& hero, const Cell* cell);
   bool Face(PlayerCharacter& hero, const Cell* target);
   // Taps the next ready skill in the round of the slots (`blink`: the Mage's blink among them).
   // With `keepEnergy` the freezing shot, and skills that would leave less energy than that, wait.

@@ -117,6 +117,7 @@ const std::vector<TourStep>& TourSteps() {
       {"cross-promotion panel", tour::CrossPromotion},
       {"general settings", tour::GeneralSettings},
       {"music volume", tour::MusicVolume},
+      {"sound volume by a drag", tour::SoundVolumeByDrag},
       {"window mode and resolution", tour::WindowModeAndResolution},
       {"controls settings", tour::ControlsSettings},
       {"layout editor", tour::LayoutEditor},

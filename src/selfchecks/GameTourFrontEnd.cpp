@@ -7,7 +7,9 @@
 #include "session/GameData.h"
 #include "engine/Engine.h"
 #include "engine/services/Files.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -192,6 +194,46 @@ TourOutcome MusicVolume(TourDriver& d) {
                                         std::to_string(setting) + ": the menu music's mixer level " +
                                         RefreshAudioMixer::PARAM_MUSIC_VOLUME + " from " + Decibels(before) + " to " +
                                         Decibels(after));
+  return std::nullopt;
+}
+
+TourOutcome SoundVolumeByDrag(TourDriver& d) {
+  const std::string path = "GeneralSettings/SoundVolumeSlider";
+  engine::SceneObject* object = d.Find(path);
+  const engine::ui::Slider* slider = object ? object->GetComponent<engine::ui::Slider>() : nullptr;
+  const auto* rect = object ? object->GetComponent<engine::ui::RectTransform>() : nullptr;
+  if (!slider || !rect) return std::string("the general settings show no sound volume");
+  const int settingBefore = static_cast<int>(slider->value()) * 10;
+  // Where the slider is drawn, a fraction of its length from its left end.
+  const auto along = [rect](float t) {
+    using engine::ui::RectTransformUtility;
+    const engine::Rect r = RectTransformUtility::CanvasRect(*rect);
+    return RectTransformUtility::ScreenPointOf(*rect, {r.x + r.width * t, r.y + r.height * 0.5f});
+  };
+  // The mouse comes to rest on the slider, presses a fifth along and drags to 0.6 of its length.
+  constexpr float kFrom = 0.2f, kTo = 0.6f;
+  AutoTestVirtualActions::SetPointerPosition(along(kFrom));
+  d.Frame();
+  AutoTestVirtualActions::SetPointerButton(0, true);
+  d.Frame();
+  const int pressed = static_cast<int>(slider->value()) * 10;
+  for (int i = 1; i <= 4; ++i) {
+    AutoTestVirtualActions::SetPointerPosition(along(kFrom + (kTo - kFrom) * static_cast<float>(i) / 4));
+    d.Frame();
+  }
+  AutoTestVirtualActions::SetPointerButton(0, false);
+  d.Frame();
+  const int dragged = static_cast<int>(slider->value()) * 10;
+  if (pressed != 20 || dragged != 60)
+    return "the sound volume slider pressed at a fifth read " + std::to_string(pressed) + " and dragged to 0.6 " +
+           std::to_string(dragged) + ", not 20 and 60";
+  // The level is stored as the page hides.
+  if (TourOutcome out = OutOfTheSettingsAndIn(d)) return out;
+  const int stored = GamePrefs::LoadInt(GamePrefKey::SOUND_VOLUME_NEW, -1);
+  if (stored != dragged) return "the sound volume dragged to " + std::to_string(dragged) + " was stored as " + std::to_string(stored);
+  CustomUtils::LogImportantProgramPhase("Tour: the mouse dragged the sound volume from " + std::to_string(settingBefore) +
+                                        " to " + std::to_string(pressed) + " where it pressed and on to " +
+                                        std::to_string(dragged) + ", stored as " + std::to_string(stored));
   return std::nullopt;
 }
 

@@ -71,6 +71,10 @@ TourOutcome GeneralSettings(TourDriver& d);
 // The general page's music volume: submit, the stick a step to the left and submit again lower
 // the level of the mixer the menu's music plays through as the slider says.
 TourOutcome MusicVolume(TourDriver& d);
+// The general page's sound volume dragged by the mouse from a fifth of its length to 0.6: the
+// slider follows the pointer and the level is stored as the page hides (Back, then the settings
+// button again).
+TourOutcome SoundVolumeByDrag(TourDriver& d);
 // On the desktop edition the general page's window mode one to the right and its resolution one
 // smaller, applied as Back closes the settings: the display takes them; the settings button, the
 // mode back to the left and Back again: the display as before; the settings button once more.

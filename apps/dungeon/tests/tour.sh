@@ -75,6 +75,9 @@ grep -q "PHASE: Tour: [0-9]* gems do not pay the bag position's 50, the notice o
 # The music volume moved by the stick: the menu music's mixer follows.
 grep -q "PHASE: Tour: the music volume went from 100 to 90: the menu music's mixer level MusicVol from 0.00 dB to -0.92 dB" \
   "$scratch/err" || fail "the music volume did not move the menu music's mixer"
+# The sound volume dragged by the mouse: pressed at a fifth, dragged to 0.6, stored.
+grep -Eq "PHASE: Tour: the mouse dragged the sound volume from [0-9]+ to 20 where it pressed and on to 60, stored as 60$" \
+  "$scratch/err" || fail "the mouse did not drag the sound volume"
 
 # In the load window a throwaway hero's delete was asked by the Delete key and cancelled once, then
 # asked by its row's button and confirmed: its save set aside, its backups kept.

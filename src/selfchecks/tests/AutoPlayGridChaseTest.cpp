@@ -2,7 +2,7 @@
 // walks on to a chest or a bag: a hero that walks away is caught from behind at the far chest. A
 // hero who shoots shoots an enemy attacking it on its row or column from where it stands. Beside an
 // elite or a boss the hero drinks its potion sooner than beside a plain enemy. It waits out the
-// flames of a fire grate before it steps on. A Ranger keeps its freezing shot, and the energy for
+// flames of a fire grate out of their reach. A Ranger keeps its freezing shot, and the energy for
 // it, for the boss beside it, and a shooter's walk to an enemy closes the wider gap first where its
 // path would step across the enemy's line.
 #include <gtest/gtest.h>
@@ -396,26 +396,44 @@ bool FlamesUp(const game::FireTrapRepeat& grate) {
   return grate.fireParticles->isPlaying() || grate.fireCollider->enabled();
 }
 
-// Grates laid on the cells before a chest the Warden walks a long way to: it never steps onto one
-// whose flames are up from a cell out of them, and it does cross them.
-TEST(AutoPlayGridChase, AGridHeroWaitsOutAGratesFlamesBeforeItStepsOn) {
-  std::vector<std::pair<const game::Cell*, game::FireTrapRepeat*>> grates;
-  const auto burning = [&](const game::Cell* cell) {
-    for (const auto& [at, grate] : grates)
-      if (game::Cell::Same(at, cell) && FlamesUp(*grate)) return true;
+// Whether the grate's flames would touch the hero's body standing on the cell: they fill the
+// block, wider than a cell, so they reach the cells beside the grate's own.
+bool Reaches(const game::FireTrapRepeat& grate, const game::PlayerCharacter& hero, const game::Cell& cell) {
+  engine::Bounds body = hero.Controller()->characterCollider->bounds();
+  body.center.x += cell.GetPos().x - hero.transform().position().x;
+  body.center.z += cell.GetPos().z - hero.transform().position().z;
+  return grate.fireCollider->bounds().Intersects(body);
+}
+
+// Grates laid on the cells before a chest the Warden walks a long way to, on every cell or on
+// every other one as the content lays one per block: it never steps into the reach of flames
+// that are up from a cell out of it (to wait there, burnt, for them to go out), and does cross them.
+struct GrateRow {
+  const char* name;
+  std::size_t first, apart;  // from the path's end
+};
+class AGridHeroBeforeFireGrates : public testing::TestWithParam<GrateRow> {};
+
+TEST_P(AGridHeroBeforeFireGrates, WaitsOutTheirFlamesOutOfTheirReach) {
+  std::vector<game::FireTrapRepeat*> grates;
+  std::vector<const game::Cell*> grateCells;
+  const auto burning = [&](const game::PlayerCharacter& hero, const game::Cell* cell) {
+    for (const game::FireTrapRepeat* grate : grates)
+      if (FlamesUp(*grate) && Reaches(*grate, hero, *cell)) return true;
     return false;
   };
   int stepsIntoFlames = 0, cellsOnGrates = 0;
   const game::Cell* last = nullptr;
   PlayTheGridTutorial(
       game::CharacterClass::WARDEN,
-      [&](int frame, const game::PlayerCharacter&, const game::Cell* here, game::Orientation facing,
+      [&](int frame, const game::PlayerCharacter& hero, const game::Cell* here, game::Orientation facing,
           game::DataModel& grid) {
         if (here != last)
-          for (const auto& [at, grate] : grates) cellsOnGrates += game::Cell::Same(at, here) ? 1 : 0;
+          for (const game::Cell* at : grateCells) cellsOnGrates += game::Cell::Same(at, here) ? 1 : 0;
         last = here;
         const game::Cell* next = grid.GetNeighbourCell(here, facing);
-        if (Pressed(game::PlayerControls::ACTION_MOVE_FORWARD) && burning(next) && !burning(here)) {
+        if (Pressed(game::PlayerControls::ACTION_MOVE_FORWARD) && next && burning(hero, next) &&
+            !burning(hero, here)) {
           ++stepsIntoFlames;
           ADD_FAILURE() << "frame " << frame << ": a step from (" << here->dataX << ", " << here->dataY
                         << ") into a grate's flames";
@@ -430,13 +448,18 @@ TEST(AutoPlayGridChase, AGridHeroWaitsOutAGratesFlamesBeforeItStepsOn) {
                plan.path.size() < 8)
           passed.push_back(plan.target);
         ASSERT_EQ(plan.goal, game::AutoPlayGoal::Chest) << "no chest a long walk away";
-        for (std::size_t k = 2; k <= 4; ++k) {
+        for (std::size_t k = GetParam().first, n = 0; n < 3; k += GetParam().apart, ++n) {
           const game::Cell* cell = plan.path[plan.path.size() - k];
-          grates.emplace_back(cell, &LayFireGrate(rt, *cell, static_cast<float>(k % 3)));
+          grateCells.push_back(cell);
+          grates.push_back(&LayFireGrate(rt, *cell, static_cast<float>(k % 3)));
         }
       });
   EXPECT_EQ(stepsIntoFlames, 0);
   EXPECT_GT(cellsOnGrates, 0) << "the hero never crossed the grates";
 }
+
+INSTANTIATE_TEST_SUITE_P(AutoPlayGridChase, AGridHeroBeforeFireGrates,
+                         testing::Values(GrateRow{"OnEveryCell", 2, 1}, GrateRow{"OnePerBlock", 3, 2}),
+                         [](const testing::TestParamInfo<GrateRow>& info) { return info.param.name; });
 
 }  // namespace

@@ -317,7 +317,9 @@ void UINavigationControllable::Update() {
     mousePressed = true;
   } else if (mousePressed && clickedByMouse) {
     engine::Log::Info("OnMouseUp", this);
-    if (enabledByMouse && !pointerExitByMouseCalled) DisableControllable();
+    // Released where it was pressed, the pointer still rests on the widget and may press it
+    // again; released after leaving it (a drag carried off the row), nothing points at it.
+    if (enabledByMouse && pointerExitByMouseCalled) DisableControllable();
     clickedByMouse = false;
     mousePressed = false;
   }

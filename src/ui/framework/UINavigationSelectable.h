@@ -64,6 +64,9 @@ class UINavigationSelectable : public engine::Component {
 
 // A select button shown in place of a widget until it is pressed; the widget then holds focus
 // until cancel or until focus goes elsewhere (not within half a second of taking it).
+// The pointer takes the widget while it rests on it (a finger's press or a drag reaches the
+// widget itself): leaving it gives it up, unless pressed, and a press released after the pointer
+// left it gives it up then; released on it, the widget stays the pointer's.
 // A widget with a selection mode of its own (a slider, scrollbar or text field) is taken straight
 // into that mode, and Submit and Cancel are its own while the mode lasts: the pair hands the
 // focus back to the select button when the mode ends. Its short delays run on real time, so

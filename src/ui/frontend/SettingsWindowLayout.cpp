@@ -380,7 +380,9 @@ engine::SceneObject& ActionMappingPage(engine::SceneObject& holder) {
   view.viewport = &viewport.AddComponent<engine::ui::RectTransform>();
   engine::SceneObject& content = Child(viewport, "Content");
   view.content = &content.AddComponent<engine::ui::RectTransform>();
-  view.verticalScrollbar = &Child(list, "Scrollbar").AddComponent<UINavigationScrollbar>();
+  UINavigationScrollbar& bar = Child(list, "Scrollbar").AddComponent<UINavigationScrollbar>();
+  bar.direction = engine::ui::SliderDirection::BottomToTop;  // its value 1 is the list's top
+  view.verticalScrollbar = &bar;
   list.AddComponent<UINavigationScrollable>();
   for (const char* action : ActionMappingDialog::RemappableActions()) {
     engine::SceneObject& o = Child(content, std::string("Row ") + action);

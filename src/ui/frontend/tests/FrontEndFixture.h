@@ -9,9 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "platform/services/DeviceFacts.h"
 #include "platform/services/NetworkReachability.h"
 #include "player/PlayerControls.h"
@@ -106,6 +110,46 @@ struct FrontEnd {
     const bool across = move == 'L' || move == 'R';
     return Push(across ? game::PlayerControls::ACTION_UI_HORIZONTAL : game::PlayerControls::ACTION_UI_VERTICAL,
                 move == 'U' || move == 'R' ? 1.0f : -1.0f);
+  }
+
+  // The screen point at fraction `t` from the left of the slider's rectangle as drawn, at its
+  // height (beyond 1 or below 0: off the slider's ends).
+  static engine::Vec2 AlongSlider(const engine::ui::Slider& slider, float t) {
+    using engine::ui::RectTransformUtility;
+    const auto* rect = slider.GetComponent<engine::ui::RectTransform>();
+    if (!rect) return {};
+    const engine::Rect r = RectTransformUtility::CanvasRect(*rect);
+    return RectTransformUtility::ScreenPointOf(*rect, {r.x + r.width * t, r.y + r.height * 0.5f});
+  }
+  // A pointer pressed on the slider at the first fraction and dragged through the others a frame
+  // each, let go at the last: the mouse of the virtual source (moved there first, as a mouse
+  // comes to rest over what it presses) or a finger. The slider's value after each frame.
+  std::vector<float> DragSlider(const engine::ui::Slider& slider, const std::vector<float>& path, bool mouse) {
+    std::vector<float> values;
+    engine::ui::PointerInput& finger = engine::ui::PointerInput::Current();
+    for (std::size_t i = 0; i < path.size(); ++i) {
+      const engine::Vec2 at = AlongSlider(slider, path[i]);
+      if (mouse) {
+        game::AutoTestVirtualActions::SetPointerPosition(at);
+        if (i == 0) {
+          Frames(1);
+          game::AutoTestVirtualActions::SetPointerButton(0, true);
+        }
+      } else if (i == 0) {
+        finger.Down(0, at);
+      } else {
+        finger.Move(0, at);
+      }
+      Frames(1);
+      values.push_back(slider.value());
+    }
+    if (mouse) {
+      game::AutoTestVirtualActions::SetPointerButton(0, false);
+    } else {
+      finger.Up(0, AlongSlider(slider, path.back()));
+    }
+    Frames(2);
+    return values;
   }
 
   std::string Saves() const { return scratch.persistent.path() + "/Saves"; }

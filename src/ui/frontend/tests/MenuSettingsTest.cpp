@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "platform/input/InputMapping.h"
@@ -128,6 +129,45 @@ TEST(MenuSettings, ThePagesStandSmallerOnTheDesktopEdition) {
     ASSERT_TRUE(m.Press("SettingsButton"));
     EXPECT_FLOAT_EQ(m.flow.sceneObject().transform().localScale().x, desktop ? 0.8f : 1.0f);
     EXPECT_FLOAT_EQ(m.flow.sceneObject().transform().localScale().y, desktop ? 0.8f : 1.0f);
+  }
+}
+
+// A finger or the mouse on the music slider moves it where it is drawn (the pages stand smaller
+// on the desktop edition), through the select button lying under it; the volume is stored when
+// the page closes. The mouse keeps the slider while it rests on it after letting go, so a second
+// press there drags again; a press carried off the row and let go there gives the slider back
+// to its select button.
+TEST(MenuSettings, AFingerOrTheMouseDragsTheMusicSliderWhereItIsDrawn) {
+  struct Case {
+    const char* name;
+    bool desktop, mouse;
+  };
+  const Case cases[] = {{"phone, a finger", false, false}, {"desktop, the mouse", true, true}, {"desktop, a finger", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuSettings m;
+    GameData::Instance().pcTest = c.desktop;
+    ASSERT_TRUE(m.Press("SettingsButton"));
+    m.Frames(2);
+    engine::SceneObject* row = m.Find("MusicVolumeSlider");
+    engine::ui::Slider* slider = row ? row->GetComponent<engine::ui::Slider>() : nullptr;
+    ASSERT_TRUE(slider);
+    ASSERT_FALSE(slider->enabled()) << "the slider does not lie behind its select button";
+    EXPECT_EQ(m.DragSlider(*slider, {0.2f, 0.5f, 0.7f}, c.mouse), (std::vector<float>{2, 5, 7}));
+    EXPECT_EQ(m.DragSlider(*slider, {0.3f, 0.33f}, c.mouse), (std::vector<float>{3, 3})) << "a second press in place";
+    // Off the row at its right, clamped to the end.
+    EXPECT_EQ(m.DragSlider(*slider, {0.6f, 1.3f}, c.mouse), (std::vector<float>{6, 10}));
+    if (c.mouse) {
+      m.Frames(2);
+      EXPECT_FALSE(slider->enabled()) << "let go off the row, the slider is still the pointer's";
+      const engine::SceneObject* select = m.Find("MusicVolumeSliderSelect");
+      ASSERT_TRUE(select);
+      EXPECT_TRUE(select->GetComponent<engine::ui::Button>()->enabled());
+    }
+    EXPECT_EQ(m.DragSlider(*slider, {0.5f, 0.4f}, c.mouse), (std::vector<float>{5, 4})) << "the slider came back";
+    m.Action(PlayerControls::ACTION_UI_CANCEL);
+    ASSERT_EQ(m.Page(), "-");
+    EXPECT_EQ(GamePrefs::LoadInt(GamePrefKey::MUSIC_VOLUME_NEW, -1), 40);
   }
 }
 

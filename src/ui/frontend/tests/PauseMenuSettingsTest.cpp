@@ -375,6 +375,28 @@ TEST(PauseMenuSettings, EachPushOfTheStickMovesTheCameraSensitivityOneSetting) {
   }
 }
 
+// On the paused floor of the desktop edition (its pages drawn smaller) the mouse or a finger drags
+// the music slider where it is drawn, and the volume is stored as the page closes.
+TEST(PauseMenuSettings, APointerDragsTheMusicSliderOnThePausedFloor) {
+  for (const bool mouse : {true, false}) {
+    SCOPED_TRACE(mouse ? "the mouse" : "a finger");
+    PausedFloor f;
+    ASSERT_TRUE(f.OnTheFloor());
+    f.Pause();
+    ASSERT_TRUE(f.Press("SettingsButton"));
+    ASSERT_EQ(f.Page(), "GeneralSettings");
+    f.Frames(2);
+    EXPECT_FLOAT_EQ(PausedFloor::Flow()->sceneObject().transform().localScale().x, 0.8f);
+    const engine::ui::Slider* slider = PausedFloor::OnPageComponent<engine::ui::Slider>("MusicVolumeSlider");
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(f.DragSlider(*slider, {0.1f, 0.45f, 0.8f}, mouse), (std::vector<float>{1, 5, 8}));
+    EXPECT_TRUE(GameManager::IsGamePaused());
+    f.BackToTheMenu();
+    EXPECT_TRUE(f.MenuPageShown());
+    EXPECT_EQ(GamePrefs::LoadInt(GamePrefKey::MUSIC_VOLUME_NEW, -1), 80);
+  }
+}
+
 TEST(PauseMenuSettings, TheBackKeyOpensThePauseMenuOnTheBareHudClosesItAndLeavesAPageToItsBackButton) {
   PausedFloor f;
   ASSERT_TRUE(f.OnTheFloor());
