@@ -115,6 +115,10 @@ bool HealingPotionAction::StartAction() {
     if (TipManager::Tip* tip = TipManager::Instance().GetTip(TipId::TUTORIAL__USE_POTION)) tip->CompleteTip();
   if (GuiManager::IsInstanceSet()) GuiManager::Instance().TutorialPotionUsed();
   PlayerCharacter* hero = CustomCharacter::HeroOf(character.Get());
+  // The skill button took the hero's idleness for the drink; a drink plays no animation whose end
+  // would give it back, so the hero is idle again at once (else it stood, unable to act, until the
+  // idle watchdog repaired it three seconds later).
+  if (const CustomSkill* s = skill.Get(); hero && s && s->idleRequired) hero->SetIdle(true);
   PlayerEquipment* equipment = hero ? hero->equipment.Get() : nullptr;
   auto potion = equipment ? std::dynamic_pointer_cast<CustomPotion>(equipment->potion) : nullptr;
   if (!potion) return true;

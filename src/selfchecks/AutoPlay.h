@@ -138,6 +138,7 @@ class AutoPlayDriver {
   // An enemy near that has begun a special attack (the troll's smash and the wave it sends
   // through the cells before it, a breath) is stepped out of sideways, as a player steps off the
   // ground a wind-up marks; true while the hero does.
+  void FightWhatStandsAtTheSide(const PlayerCharacter& hero, AutoPlayPlan& plan);
   bool StepOutOfTelegraphedBlow(PlayerCharacter& hero);
   // Holds the stick towards the world point (let go when `magnitude` is 0).
   void Steer(PlayerCharacter& hero, engine::Vec3 towards, float magnitude);

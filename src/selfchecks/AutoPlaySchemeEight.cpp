@@ -119,6 +119,20 @@ bool WindsUpASpecialAttack(const EnemyCharacter& enemy) {
                      [&](const auto& special) { return special && special->name == enemy.usedAttack->name; });
 }
 
+// The nearest living enemy within a blow's reach of the hero, wherever its cell lies.
+const EnemyCharacter* EnemyAtTheHerosSide(const PlayerCharacter& hero) {
+  const EnemyCharacter* nearest = nullptr;
+  float best = kEnemyReach;
+  if (CharacterManager::IsInstanceSet())
+    for (const auto& ref : CharacterManager::Instance().enemyCharacters)
+      if (const EnemyCharacter* enemy = ref.Get(); enemy && enemy->isAlive)
+        if (const float d = FlatDistance(hero.transform().position(), enemy->transform().position()); d <= best) {
+          best = d;
+          nearest = enemy;
+        }
+  return nearest;
+}
+
 bool Busy(const PlayerCharacter& hero) {
   return hero.attackStarted || hero.rangedAttackStarted || hero.teleportInProgress || hero.teleportRequested;
 }
@@ -169,9 +183,26 @@ void AutoPlayDriver::TickSchemeEight(PlayerCharacter& hero) {
     Steer(hero, {}, 0.0f);
     return;
   }
+  FightWhatStandsAtTheSide(hero, plan);
   if (StepOutOfTelegraphedBlow(hero)) return;
   if (Rest(hero, plan)) return;
   ActSchemeEight(hero, plan);
+}
+
+void AutoPlayDriver::FightWhatStandsAtTheSide(const PlayerCharacter& hero, AutoPlayPlan& plan) {
+  // The walk's cells take an enemy on the hero's own cell, or on a cell across a corner, for one
+  // not beside it: the plan turned the hero's back to it for a chest, or home to rest, and back
+  // again as either stepped over a cell's edge, while its blows landed. An armed hero fights an
+  // enemy within a blow's reach, as a player does (an unarmed one goes on for the chest's weapon).
+  if (plan.goal == AutoPlayGoal::Enemy && plan.reached) return;
+  const PlayerEquipment* gear = hero.equipment.Get();
+  const EnemyCharacter* enemy = gear && !gear->HasNoWeapon() ? EnemyAtTheHerosSide(hero) : nullptr;
+  const Cell* at = enemy ? AutoPlayCellOf(*enemy) : nullptr;
+  if (!at) return;
+  plan.goal = AutoPlayGoal::Enemy;
+  plan.face = plan.target = at;
+  plan.path.clear();
+  plan.reached = true;
 }
 
 bool AutoPlayDriver::StepOutOfTelegraphedBlow(PlayerCharacter& hero) {

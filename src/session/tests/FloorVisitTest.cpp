@@ -1035,6 +1035,41 @@ TEST(FloorVisit, TheHealingButtonDrinksTheWornPotion) {
   game::AutoTestVirtualActions::Disable();
 }
 
+// A drink plays no animation: the hero is free to act again at once, under either kind of scheme
+// (it stood still, unable to step, turn or strike, until the idle watchdog repaired it three
+// seconds later). Under a grid scheme its next step starts on the next press.
+TEST(FloorVisit, AHeroActsAgainRightAfterADrink) {
+  for (const game::ControlScheme scheme : {game::ControlScheme::BUTTONS_STRAFING_BOTTOM, game::ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE}) {
+    SCOPED_TRACE(static_cast<int>(scheme));
+    BootedGame game;
+    game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN, scheme);
+    ASSERT_TRUE(hero && hero->equipment && hero->Stats() && hero->skills && hero->skills->skill5);
+    const bool grid = scheme != game::ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+    float facing = 0.0f;
+    ASSERT_TRUE(!grid || game.TurnToAFreeCell(*hero, facing)) << "the hero is boxed in";
+    hero->equipment->EquipItem(game::CustomItemGenerator::GenerateBasicPotion());
+    hero->Stats()->HealthStat()->SetStatCurrentValue(hero->Stats()->MaxHealth() / 4);
+    game.StepUntil([&] { return hero->idle && !hero->movementStarted && !hero->turning; }, 200);
+    const engine::Vec3 from = hero->transform().position();
+
+    game::AutoTestVirtualActions::Enable();
+    game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_DRINK_POTION, true);
+    game.rt.Step(kDelta);
+    game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_DRINK_POTION, false);
+    ASSERT_TRUE(hero->skills->skill5->IsOnCooldown()) << "the press did not drink";
+    game.rt.StepFrames(2, kDelta);
+    EXPECT_TRUE(hero->idle) << "the drink left the hero unable to act";
+    if (grid) {
+      game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_MOVE_FORWARD, true);
+      game.rt.Step(kDelta);
+      game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_MOVE_FORWARD, false);
+      game.StepUntil([&] { return !hero->movementStarted; }, 200);
+      EXPECT_GT(engine::Vec3::Distance(hero->transform().position(), from), 1.0f) << "no step right after the drink";
+    }
+    game::AutoTestVirtualActions::Disable();
+  }
+}
+
 // What the hero has learned travels with his save: a skill learned and slotted on the tutorial
 // floor is learned, ranked and in its slot when the hero comes back in the city, where the slot's
 // button shows it but no skill is used.
