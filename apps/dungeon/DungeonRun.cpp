@@ -20,6 +20,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/draw/FrameDrawer.h"
 #include "engine/render/DrawnFrame.h"
+#include "engine/services/DateTime.h"
 #include "engine/services/Files.h"
 #include "engine/services/FolderLock.h"
 #include "engine/services/Random.h"
@@ -335,6 +336,12 @@ std::optional<std::string> AssetsProblem(const std::string& assetsDir) {
   return "the assets folder " + assetsDir + " is incomplete: it lacks " + missing;
 }
 
+std::int64_t HeadlessClockStart(std::int64_t wallUtcTicks, const Options& options) {
+  if (!options.autoplay && !options.tour) return wallUtcTicks;
+  constexpr std::int64_t kDay = engine::TimeSpan::TicksPerDay;
+  return wallUtcTicks - wallUtcTicks % kDay + kDay / 2;
+}
+
 int RunGame(const Options& options, const RunIo& io) {
   // The game's data first: without it every later message would be about a consequence.
   if (const std::optional<std::string> problem = AssetsProblem(options.assetsDir)) {
@@ -344,7 +351,7 @@ int RunGame(const Options& options, const RunIo& io) {
   engine::RuntimeOptions ro;
   if (options.headless) {
     // The game's own clock, started at the wall-clock time so that dates and backup names are real.
-    ro.clock = std::make_unique<engine::ManualClock>(engine::SystemClock().UtcNowTicks());
+    ro.clock = std::make_unique<engine::ManualClock>(HeadlessClockStart(engine::SystemClock().UtcNowTicks(), options));
   } else {
     ro.clock = std::make_unique<engine::SystemClock>();
   }

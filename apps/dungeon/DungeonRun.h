@@ -3,6 +3,7 @@
 // read whole and the cipher settings checked before anything is written, the data folder, the runtime with its clock, the boot, then either
 // the menu until quit or a new character's floor visit, and the shut-down (quit saves, the save
 // writer drained, the shut-down line). The exit status tells the caller how it went.
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -36,6 +37,12 @@ struct RunIo {
 };
 
 int RunGame(const Options& options, const RunIo& io);
+
+// Where a headless run's own clock starts, given the wall clock's UTC ticks: at the wall clock,
+// so that dates and backup names are real; a self-checking run (the autoplay, the tour) at noon
+// of that day, so that a seed plays one run whenever it starts (the shops change at midnight: an
+// act begun late in the evening met the change at a frame that moved with the start).
+std::int64_t HeadlessClockStart(std::int64_t wallUtcTicks, const Options& options);
 
 // The files of the assets folder the game cannot start without, relative to it.
 extern const char* const kRequiredAssets[14];

@@ -20,6 +20,7 @@
 #include "platform/services/StoreClient.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/services/DateTime.h"
 #include "engine/services/Files.h"
 #include "engine/services/FolderLock.h"
 #include "engine/services/Json.h"
@@ -970,6 +971,33 @@ TEST_F(DungeonRun, WithoutACloudFolderTheMenuStaysSignedOut) {
   EXPECT_LT(fetched - texts.begin(), settled - texts.begin()) << "start-up settles after the attempt";
   for (const char* part : {"MobileServicesInitializer", "LSR|LOGIN", "BES|", "CUR|", "RestoreSharedDataFromCloud"})
     EXPECT_FALSE(log.ContainsSubstring(engine::LogLevel::Info, part)) << part;
+}
+
+// A seeded self-check must play one run whenever it starts: its clock starts at noon of the wall
+// clock's day, so a two-hour act never meets the shops' midnight change; other headless runs keep
+// the wall clock's time.
+TEST(HeadlessClock, ASelfCheckStartsAtNoonOfTheDayAndAPlainRunAtTheWallClock) {
+  constexpr std::int64_t kDay = engine::TimeSpan::TicksPerDay, kHour = kDay / 24;
+  const std::int64_t midnight = engine::DateTime(2027, 1, 1, 0, 0, 0, 0, engine::DateTimeKind::Utc).Ticks();
+  struct Case {
+    const char* what;
+    bool autoplay, tour;
+    std::int64_t wall, expected;
+  };
+  const Case cases[] = {
+      {"the autoplay a minute before midnight", true, false, midnight + kDay - kHour / 60, midnight + kDay / 2},
+      {"the autoplay just after midnight", true, false, midnight + 1, midnight + kDay / 2},
+      {"the tour in the afternoon", false, true, midnight + 15 * kHour, midnight + kDay / 2},
+      {"a plain headless run", false, false, midnight + 23 * kHour, midnight + 23 * kHour},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Options o;
+    o.headless = true;
+    o.autoplay = c.autoplay;
+    o.tour = c.tour;
+    EXPECT_EQ(HeadlessClockStart(c.wall, o), c.expected);
+  }
 }
 
 }  // namespace
