@@ -44,8 +44,7 @@ class Scrollbar : public Selectable, public IPointerDownHandler, public IDragHan
  private:
   void FollowPointer(const PointerEventData* event) {
     float t = 0.0f;
-    if (!event || event->button != PointerButton::Left || !IsInteractable() || !isActiveAndEnabled()) return;
-    if (!FractionAlong(event->position, direction, t)) return;
+    if (!PointerFractionAlong(event, direction, t)) return;
     const float handle = size < 0.0f ? 0.0f : (size > 1.0f ? 1.0f : size);
     float v = handle >= 1.0f ? 0.0f : (t - handle * 0.5f) / (1.0f - handle);
     v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -100,11 +101,12 @@ Selectable* Selectable::FirstUsable(const std::vector<Ref<Selectable>>& candidat
   return nullptr;
 }
 
-bool Selectable::FractionAlong(Vec2 screenPoint, SliderDirection direction, float& fraction) const {
+bool Selectable::PointerFractionAlong(const PointerEventData* event, SliderDirection direction, float& fraction) const {
+  if (!event || event->button != PointerButton::Left || !IsInteractable() || !isActiveAndEnabled()) return false;
   const auto* rect = GetComponent<RectTransform>();
   if (!rect) return false;
   const Rect r = RectTransformUtility::CanvasRect(*rect);
-  const Vec2 p = RectTransformUtility::CanvasPointOfScreen(*rect, screenPoint);
+  const Vec2 p = RectTransformUtility::CanvasPointOfScreen(*rect, event->position);
   const bool across = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
   const float length = across ? r.width : r.height;
   if (!(length > 0.0f)) return false;

@@ -15,6 +15,7 @@
 namespace engine::ui {
 
 class Selectable;
+struct PointerEventData;
 
 struct ISelectHandler {
   virtual ~ISelectHandler() = default;
@@ -85,10 +86,11 @@ class Selectable : public Component, public ISelectHandler, public IDeselectHand
   virtual bool TakeMove(MoveDirection) { return false; }
   // The first of a list of neighbours that is alive, active and enabled, and interactable.
   static Selectable* FirstUsable(const std::vector<Ref<Selectable>>& candidates);
-  // How far along its own rectangle, in `direction`, a screen point lies: 0 at the start, 1 at
-  // the end, outside points clamped (the rectangle as drawn, scales included). False without a
-  // rectangle or for one of no length along the direction.
-  bool FractionAlong(Vec2 screenPoint, SliderDirection direction, float& fraction) const;
+  // How far along its own rectangle, in `direction`, a primary-button pointer event lies: 0 at
+  // the start, 1 at the end, outside points clamped (the rectangle as drawn, scales included).
+  // False for no event, another button, an uninteractable or inactive widget, no rectangle or
+  // one of no length along the direction.
+  bool PointerFractionAlong(const PointerEventData* event, SliderDirection direction, float& fraction) const;
 
  private:
   Selectable* Neighbour(const Ref<Selectable>& named, Vec2 direction, NavigationMode axisMode);

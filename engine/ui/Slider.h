@@ -64,8 +64,7 @@ class Slider : public Selectable, public IPointerDownHandler, public IDragHandle
  private:
   void FollowPointer(const PointerEventData* event) {
     float t = 0.0f;
-    if (!event || event->button != PointerButton::Left || !IsInteractable() || !isActiveAndEnabled()) return;
-    if (FractionAlong(event->position, direction, t)) SetValue(minValue + (maxValue - minValue) * t);
+    if (PointerFractionAlong(event, direction, t)) SetValue(minValue + (maxValue - minValue) * t);
   }
   // Automatic navigation along the slider's own axis (horizontal when `horizontal`).
   bool OwnAxis(bool horizontal) const {
