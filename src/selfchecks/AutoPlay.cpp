@@ -112,11 +112,13 @@ bool NextTo(const Cell* a, const Cell* b) {
   return (dx == 0 && (dy == 1 || dy == -1)) || (dy == 0 && (dx == 1 || dx == -1));
 }
 
+bool Strong(const EnemyCharacter& enemy) { return enemy.IsBossEnemy() || enemy.IsEliteEnemy(); }
+
 // A boss or an elite stands beside the hero.
 bool StrongEnemyBeside(const CustomCharacter& hero) {
   const Cell* here = CellOf(hero);
   for (const EnemyCharacter* enemy : LivingEnemies())
-    if ((enemy->IsBossEnemy() || enemy->IsEliteEnemy()) && here && NextTo(here, CellOf(*enemy))) return true;
+    if (Strong(*enemy) && here && NextTo(here, CellOf(*enemy))) return true;
   return false;
 }
 
@@ -500,7 +502,7 @@ std::int32_t AutoPlayDriver::FreezeReserve(PlayerCharacter& hero) {
   const CustomSkill* freeze = tree ? tree->GetSkill(Skill::RANGER__FREEZING_SHOT) : nullptr;
   if (!freeze || !freeze->IsLearned() || freeze->slot < 0) return 0;
   for (const EnemyCharacter* enemy : LivingEnemies())
-    if ((enemy->IsBossEnemy() || enemy->IsEliteEnemy()) && ChasesHero(*enemy, hero)) return freeze->energyRequired;
+    if (Strong(*enemy) && ChasesHero(*enemy, hero)) return freeze->energyRequired;
   return 0;
 }
 
@@ -509,7 +511,7 @@ bool AutoPlayDriver::FreezeTheStrongest(PlayerCharacter& hero,
   const int slot = ReadySkillSlot(hero, Skill::RANGER__FREEZING_SHOT);
   if (slot == 0) return false;
   const auto strong = [&](const EnemyCharacter& enemy) {
-    return wanted(enemy) && (enemy.IsBossEnemy() || enemy.IsEliteEnemy()) && !enemy.frozen;
+    return wanted(enemy) && Strong(enemy) && !enemy.frozen;
   };
   const auto [enemy, cells] = EnemyOnTheLine(CellOf(hero), strong);
   if (!enemy || cells > kFreezeCells) return false;
