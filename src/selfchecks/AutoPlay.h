@@ -135,10 +135,12 @@ class AutoPlayDriver {
   // Counts the shots at the enemy: true once they have hurt nothing for `stallFrames`, when the
   // enemy is given up as one fought from afar.
   bool ShotsStalled(const void* enemy, int frame, int stallFrames);
+  // An armed hero takes an enemy within a blow's reach for the one it fights, wherever the cells
+  // put it (on the hero's own cell, across a corner), instead of turning its back on it.
+  void FightWhatStandsAtTheSide(const PlayerCharacter& hero, AutoPlayPlan& plan);
   // An enemy near that has begun a special attack (the troll's smash and the wave it sends
   // through the cells before it, a breath) is stepped out of sideways, as a player steps off the
   // ground a wind-up marks; true while the hero does.
-  void FightWhatStandsAtTheSide(const PlayerCharacter& hero, AutoPlayPlan& plan);
   bool StepOutOfTelegraphedBlow(PlayerCharacter& hero);
   // Holds the stick towards the world point (let go when `magnitude` is 0).
   void Steer(PlayerCharacter& hero, engine::Vec3 towards, float magnitude);
