@@ -492,7 +492,7 @@ bool AutoPlayDriver::FightOnTheLine(PlayerCharacter& hero, const Plan& plan, boo
   if (cells == 1 && BlinkAway(hero, CellOf(*enemy))) return true;
   if (FreezeTheStrongest(hero, wanted)) return true;
   if (Face(hero, CellOf(*enemy))) return true;
-  if (DrinkWhenLow(hero) || UseReadySkill(hero, false, FreezeReserve(hero))) return true;
+  if (DrinkWhenLow(hero) || UseReadySkill(hero, false, FreezeReserve(hero), cells)) return true;
   Tap(PlayerControls::ACTION_ATTACK_INTERACT);
   return true;
 }
@@ -639,7 +639,19 @@ int AutoPlayDriver::ReadySkillSlot(PlayerCharacter& hero, Skill id, bool possibl
   return 0;
 }
 
-bool AutoPlayDriver::UseReadySkill(PlayerCharacter& hero, bool blink, std::int32_t keepEnergy) {
+namespace {
+
+// The cells along the line a grid skill reaches an enemy at: the frost nova's ring takes the cells
+// around the hero, the lightning of the Mage's hands its facing cell and the one beyond.
+int GridSkillReachCells(Skill id) {
+  if (id == Skill::MAGE__FROST_NOVA) return 1;
+  if (id == Skill::MAGE__LIGHTNING_HANDS) return 2;
+  return std::numeric_limits<int>::max();
+}
+
+}  // namespace
+
+bool AutoPlayDriver::UseReadySkill(PlayerCharacter& hero, bool blink, std::int32_t keepEnergy, int cells) {
   CharacterStats* stats = hero.stats.Get();
   const Energy* energy = stats ? stats->EnergyStat() : nullptr;
   const std::int32_t spare = energy ? energy->CurrentEnergy() - keepEnergy : 0;
@@ -649,6 +661,9 @@ bool AutoPlayDriver::UseReadySkill(PlayerCharacter& hero, bool blink, std::int32
     const UIButtonAction* button = SkillButton(hero, n);
     const CustomSkill* skill = button ? button->skill.Get() : nullptr;
     if (!skill || (!blink && skill->id == Skill::MAGE__BLINK)) continue;
+    // Cast at an enemy beyond its reach, the hands' lightning held the Mage for three seconds and
+    // hit nothing, and the frost nova froze nothing.
+    if (cells > GridSkillReachCells(skill->id)) continue;
     if (keepEnergy > 0 && (skill->id == Skill::RANGER__FREEZING_SHOT || skill->energyRequired > spare)) continue;
     nextSkill_ = n % 5 + 1;
     Tap(kSkillActions[n - 1]);

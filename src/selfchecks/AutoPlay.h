@@ -95,8 +95,9 @@ class AutoPlayDriver {
   bool FlamesReach(const PlayerCharacter& hero, const Cell* cell);
   bool Face(PlayerCharacter& hero, const Cell* target);
   // Taps the next ready skill in the round of the slots (`blink`: the Mage's blink among them).
-  // With `keepEnergy` the freezing shot, and skills that would leave less energy than that, wait.
-  bool UseReadySkill(PlayerCharacter& hero, bool blink = true, std::int32_t keepEnergy = 0);
+  // With `keepEnergy` the freezing shot, and skills that would leave less energy than that, wait;
+  // with the enemy `cells` away on the hero's line, so do the grid skills that do not reach it.
+  bool UseReadySkill(PlayerCharacter& hero, bool blink = true, std::int32_t keepEnergy = 0, int cells = 0);
   // The energy a grid Ranger keeps back for its freezing shot while a boss or an elite goes for
   // it (0 else): spent on the other shots as they came ready, or on a goblin beside the boss, the
   // freeze was not there when the boss came.

@@ -4,11 +4,13 @@
 // elite or a boss the hero drinks its potion sooner than beside a plain enemy. It waits out the
 // flames of a fire grate out of their reach. A Ranger keeps its freezing shot, and the energy for
 // it, for the boss beside it, and a shooter's walk to an enemy closes the wider gap first where its
-// path would step across the enemy's line.
+// path would step across the enemy's line. A Mage casts its skills of short reach only at an
+// enemy within it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -95,6 +97,13 @@ int CellsToChaserOnTheLine(game::DataModel& grid, const game::PlayerCharacter& h
   return nearest;
 }
 
+// A new hero of the class on seed 1's tutorial, played under the grid scheme.
+game::PlayerCharacter* StartGridHero(game::testing::AutoPlayTestGame& game, game::CharacterClass characterClass) {
+  game::ControlSettingsService::Instance().CommitScheme(
+      static_cast<int>(game::ControlScheme::BUTTONS_STRAFING_BOTTOM));
+  return game.StartNewHero(characterClass);
+}
+
 // Seed 1's tutorial under the grid scheme, played by the driver for the class: after each of its
 // decisions `look` sees the frame, the hero's cell and facing before the press, and the grid.
 using Look = std::function<void(int frame, const game::PlayerCharacter& hero, const game::Cell* here,
@@ -103,9 +112,7 @@ using Look = std::function<void(int frame, const game::PlayerCharacter& hero, co
 using Before = std::function<void(game::PlayerCharacter& hero, engine::Runtime& rt)>;
 game::AutoPlayTally PlayTheGridTutorial(game::CharacterClass characterClass, const Look& look, const Before& before = {}) {
   game::testing::AutoPlayTestGame game(1);
-  game::ControlSettingsService::Instance().CommitScheme(
-      static_cast<int>(game::ControlScheme::BUTTONS_STRAFING_BOTTOM));
-  game::PlayerCharacter* hero = game.StartNewHero(characterClass);
+  game::PlayerCharacter* hero = StartGridHero(game, characterClass);
   EXPECT_TRUE(hero && hero->Controller() && hero->Controller()->controls);
   if (!hero || !hero->Controller() || !hero->Controller()->controls) return {};
   EXPECT_FALSE(hero->Controller()->controls->IsSchemeEight());
@@ -188,6 +195,65 @@ TEST(AutoPlayGridChase, AGridHeroWhoShootsShootsTheChaserOnItsLineFromWhereItSta
   EXPECT_EQ(stepsAway, 0);
   EXPECT_GT(shotsFromAfar, 0) << "no shot at a chaser two cells away or more";
   EXPECT_GT(tally.kills, 0);
+}
+
+// The Mage's skills learned by hand into the slots given, before the driver's first press.
+void LearnMageSkills(game::PlayerCharacter& hero, std::initializer_list<game::Skill> ids) {
+  game::PlayerSkills& tree = *hero.skills;
+  int slot = 1;
+  for (const game::Skill id : ids)
+    if (game::CustomSkill* skill = tree.GetSkill(id)) {
+      skill->unlocked = true;
+      skill->rank = 1;
+      skill->SetSlot(slot++);
+    }
+  tree.OnSkillSelected.Raise(&tree);
+}
+
+// The living enemy on the cell, or none.
+const game::EnemyCharacter* EnemyOn(const game::Cell* cell) {
+  for (const auto& ref : game::CharacterManager::Instance().enemyCharacters)
+    if (const game::EnemyCharacter* enemy = ref.Get();
+        enemy && enemy->isAlive && !enemy->friendly && cell && game::Cell::Same(game::AutoPlayCellOf(*enemy), cell))
+      return enemy;
+  return nullptr;
+}
+
+// The grid Mage with the lightning of its hands in slot 1 and the frost nova in slot 2, the
+// tutorial's enemies shot at from afar: the lightning goes only at an enemy on the cell it faces
+// or the free one's beyond, the nova only at one on a cell around the hero, and both are cast.
+TEST(AutoPlayGridChase, AGridMageCastsItsSkillsOfShortReachOnlyAtAnEnemyWithinIt) {
+  int hands = 0, novas = 0, castsOutOfReach = 0;
+  PlayTheGridTutorial(
+      game::CharacterClass::MAGE,
+      [&](int frame, const game::PlayerCharacter&, const game::Cell* here, game::Orientation facing,
+          game::DataModel& grid) {
+        if (Pressed(game::PlayerControls::ACTION_USE_SKILL_1)) {
+          ++hands;
+          const game::Cell* faced = grid.GetNeighbourCell(here, facing);
+          const game::Cell* beyond = faced && !faced->IsOccupied() ? grid.GetNeighbourCell(faced, facing) : nullptr;
+          if (!EnemyOn(faced) && !EnemyOn(beyond)) {
+            ++castsOutOfReach;
+            ADD_FAILURE() << "frame " << frame << ": the hands' lightning with no enemy within two cells before the hero";
+          }
+        }
+        if (Pressed(game::PlayerControls::ACTION_USE_SKILL_2)) {
+          ++novas;
+          bool around = false;
+          for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+              around = around || ((dx || dy) && EnemyOn(grid.CellAt(here->dataX + dx, here->dataY + dy)));
+          if (!around) {
+            ++castsOutOfReach;
+            ADD_FAILURE() << "frame " << frame << ": the frost nova with no enemy on a cell around the hero";
+          }
+        }
+      },
+      [](game::PlayerCharacter& hero, engine::Runtime&) {
+        LearnMageSkills(hero, {game::Skill::MAGE__LIGHTNING_HANDS, game::Skill::MAGE__FROST_NOVA});
+      });
+  EXPECT_TRUE(hands > 0 && novas > 0) << hands << " casts of the hands' lightning, " << novas << " of the frost nova";
+  EXPECT_EQ(castsOutOfReach, 0);
 }
 
 // The worn potion could be drunk now (what the driver asks before its "Drink Potion" press).
@@ -333,9 +399,7 @@ class AGridWalkToAShotsLine : public testing::TestWithParam<StepAcrossCase> {};
 TEST_P(AGridWalkToAShotsLine, ClosesTheWiderGapFirst) {
   const StepAcrossCase c = GetParam();
   game::testing::AutoPlayTestGame game(1);
-  game::ControlSettingsService::Instance().CommitScheme(
-      static_cast<int>(game::ControlScheme::BUTTONS_STRAFING_BOTTOM));
-  ASSERT_NE(game.StartNewHero(game::CharacterClass::RANGER), nullptr);
+  ASSERT_NE(StartGridHero(game, game::CharacterClass::RANGER), nullptr);
   game::DataModel& grid = game::DataModel::Instance();
   const auto free = [&](int x, int y) { return game::DataModel::IsAvailable(grid.CellAt(x, y)); };
   const auto wall = [&](int x, int y) {
