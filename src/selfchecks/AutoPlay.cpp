@@ -77,6 +77,8 @@ constexpr int kFreezeCells = 1;
 constexpr int kFireLookFrames = 6;
 // The cells a grid blink carries the hero forward.
 constexpr int kBlinkCells = 3;
+// A blink away lands this many cells (walked straight) from every enemy at least.
+constexpr std::size_t kBlinkLandingClearCells = 3;
 constexpr const char* kSkillActions[] = {PlayerControls::ACTION_USE_SKILL_1, PlayerControls::ACTION_USE_SKILL_2,
                                          PlayerControls::ACTION_USE_SKILL_3, PlayerControls::ACTION_USE_SKILL_4,
                                          PlayerControls::ACTION_USE_SKILL_5};
@@ -536,6 +538,10 @@ bool AutoPlayDriver::BlinkAway(PlayerCharacter& hero, const Cell* enemy) {
     cell = grid->GetNeighbourCell(cell, away);
     if (!DataModel::IsAvailable(cell)) return false;
   }
+  // Not into another enemy's reach: blinking from a goblin, seed 1's Mage landed beside the halls'
+  // elite hobgoblin and fell there.
+  for (const EnemyCharacter* other : LivingEnemies())
+    if (StepsAtLeast(cell, CellOf(*other)) < kBlinkLandingClearCells) return false;
   if (Face(hero, grid->GetNeighbourCell(here, away))) return true;
   // Facing away, the game may still refuse it: then not from this cell again.
   if (ReadySkillSlot(hero, Skill::MAGE__BLINK) != slot) {

@@ -110,8 +110,8 @@ class AutoPlayDriver {
   // A ready freezing shot goes to a boss or an elite on the hero's line that `wanted` says and
   // that is not frozen yet, before any other shot: frozen, it strikes no blow for three seconds.
   bool FreezeTheStrongest(PlayerCharacter& hero, const std::function<bool(const EnemyCharacter&)>& wanted);
-  // A grid Mage beside an enemy turns its back to it and blinks away along free cells (true
-  // while it does).
+  // A grid Mage beside an enemy turns its back to it and blinks away along free cells, to land
+  // three steps or more from every enemy (true while it does).
   bool BlinkAway(PlayerCharacter& hero, const Cell* enemy);
   // Taps "Drink Potion" when the hero is low and the worn potion is ready.
   bool DrinkWhenLow(PlayerCharacter& hero);

@@ -5,13 +5,14 @@
 // flames of a fire grate out of their reach. A Ranger keeps its freezing shot, and the energy for
 // it, for the boss beside it, and a shooter's walk to an enemy closes the wider gap first where its
 // path would step across the enemy's line. A Mage casts its skills of short reach only at an
-// enemy within it.
+// enemy within it, and blinks away from an enemy beside it only where it lands clear of the others.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -255,6 +256,88 @@ TEST(AutoPlayGridChase, AGridMageCastsItsSkillsOfShortReachOnlyAtAnEnemyWithinIt
   EXPECT_TRUE(hands > 0 && novas > 0) << hands << " casts of the hands' lightning, " << novas << " of the frost nova";
   EXPECT_EQ(castsOutOfReach, 0);
 }
+
+// The grid Mage on its first cell, a wand worn and its blink learned, an enemy held on the cell
+// beside it; the way straight away from that enemy is free for the blink's three cells, and the
+// case may hold a second enemy one cell beyond where the blink would land. The Mage blinks away
+// from the enemy beside it onto the third cell, but not to land beside the second one.
+struct BlinkCase {
+  const char* name;
+  bool enemyBeyond;
+};
+
+void PrintTo(const BlinkCase& c, std::ostream* os) { *os << c.name; }
+
+class AGridMageBesideAnEnemy : public testing::TestWithParam<BlinkCase> {};
+
+TEST_P(AGridMageBesideAnEnemy, BlinksAwayOnlyWhereNoOtherEnemyStandsNearItsLanding) {
+  const BlinkCase c = GetParam();
+  game::testing::AutoPlayTestGame game(1);
+  game::PlayerCharacter* hero = StartGridHero(game, game::CharacterClass::MAGE);
+  ASSERT_TRUE(hero);
+  hero->equipment->EquipItem(game::CustomItemGenerator().GenerateBasicWand());
+  LearnMageSkills(*hero, {game::Skill::MAGE__BLINK});
+  game::DataModel& grid = game::DataModel::Instance();
+  const game::Cell* start = game::AutoPlayCellOf(*hero);
+  ASSERT_TRUE(start);
+  // A way from the start with three free cells, a cell beside the start on the other side, and a
+  // cell one beyond the landing.
+  std::optional<game::Orientation> away;
+  const game::Cell *beside = nullptr, *landing = nullptr, *beyond = nullptr;
+  for (const game::Orientation way : {game::Orientation::NORTH, game::Orientation::EAST, game::Orientation::SOUTH,
+                                      game::Orientation::WEST}) {
+    const game::Cell* cell = start;
+    bool free = true;
+    for (int k = 0; k < 3 && free; ++k) free = game::DataModel::IsAvailable(cell = grid.GetNeighbourCell(cell, way));
+    const game::Cell* back = grid.GetNeighbourCell(start, game::OrientationMethods::GetOpposite(way));
+    const game::Cell* past = free ? grid.GetNeighbourCell(cell, way) : nullptr;
+    if (free && back && back->walkable && past && past->walkable) {
+      away = way;
+      beside = back;
+      landing = cell;
+      beyond = past;
+      break;
+    }
+  }
+  ASSERT_TRUE(away) << "no way from the start to blink along";
+  // Only the enemies the case holds stand on the floor.
+  std::vector<std::pair<game::EnemyCharacter*, const game::Cell*>> held;
+  for (const auto& ref : game::CharacterManager::Instance().enemyCharacters)
+    if (game::EnemyCharacter* enemy = ref.Get()) {
+      if (held.size() < (c.enemyBeyond ? 2u : 1u)) held.emplace_back(enemy, held.empty() ? beside : beyond);
+      else enemy->sceneObject().SetActive(false);
+    }
+  ASSERT_EQ(held.size(), c.enemyBeyond ? 2u : 1u);
+
+  game::AutoPlayDriver driver;
+  driver.Begin();
+  bool blinked = false;
+  const game::Cell* landedOn = nullptr;
+  for (int frame = 0; frame < 432 && hero->isAlive && !landedOn; ++frame) {
+    for (const auto& [enemy, cell] : held) {
+      enemy->transform().SetPosition(cell->GetPos());
+      enemy->lastCellPosition = enemy->lastOccupiedCell = const_cast<game::Cell*>(cell);
+    }
+    driver.Tick();
+    blinked = blinked || Pressed(game::PlayerControls::ACTION_USE_SKILL_1);
+    game.rt.Step(kAutoPlayFrame);
+    if (const game::Cell* here = game::AutoPlayCellOf(*hero); here && !game::Cell::Same(here, start) &&
+        !hero->teleportInProgress && !hero->teleportRequested)
+      landedOn = here;
+  }
+  driver.End();
+  if (c.enemyBeyond) {
+    EXPECT_FALSE(blinked) << "a blink to land beside the enemy beyond";
+  } else {
+    EXPECT_TRUE(blinked) << "no blink away from the enemy beside the Mage";
+    EXPECT_TRUE(game::Cell::Same(landedOn, landing)) << "the blink did not carry the Mage three cells away";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoPlayGridChase, AGridMageBesideAnEnemy,
+                         testing::Values(BlinkCase{"WithNothingBeyond", false},
+                                         BlinkCase{"WithAnEnemyBeyondTheLanding", true}),
+                         [](const testing::TestParamInfo<BlinkCase>& info) { return info.param.name; });
 
 // The worn potion could be drunk now (what the driver asks before its "Drink Potion" press).
 bool PotionReady(const game::PlayerCharacter& hero) {
