@@ -77,6 +77,8 @@ constexpr int kFreezeCells = 1;
 constexpr int kFireLookFrames = 6;
 // The cells a grid blink carries the hero forward.
 constexpr int kBlinkCells = 3;
+// A blink away lands this many cells (walked straight) from every enemy at least.
+constexpr std::size_t kBlinkLandingClearCells = 3;
 constexpr const char* kSkillActions[] = {PlayerControls::ACTION_USE_SKILL_1, PlayerControls::ACTION_USE_SKILL_2,
                                          PlayerControls::ACTION_USE_SKILL_3, PlayerControls::ACTION_USE_SKILL_4,
                                          PlayerControls::ACTION_USE_SKILL_5};
@@ -492,7 +494,7 @@ bool AutoPlayDriver::FightOnTheLine(PlayerCharacter& hero, const Plan& plan, boo
   if (cells == 1 && BlinkAway(hero, CellOf(*enemy))) return true;
   if (FreezeTheStrongest(hero, wanted)) return true;
   if (Face(hero, CellOf(*enemy))) return true;
-  if (DrinkWhenLow(hero) || UseReadySkill(hero, false, FreezeReserve(hero))) return true;
+  if (DrinkWhenLow(hero) || UseReadySkill(hero, false, FreezeReserve(hero), cells)) return true;
   Tap(PlayerControls::ACTION_ATTACK_INTERACT);
   return true;
 }
@@ -536,6 +538,10 @@ bool AutoPlayDriver::BlinkAway(PlayerCharacter& hero, const Cell* enemy) {
     cell = grid->GetNeighbourCell(cell, away);
     if (!DataModel::IsAvailable(cell)) return false;
   }
+  // Not into another enemy's reach: blinking from a goblin, seed 1's Mage landed beside the halls'
+  // elite hobgoblin and fell there.
+  for (const EnemyCharacter* other : LivingEnemies())
+    if (StepsAtLeast(cell, CellOf(*other)) < kBlinkLandingClearCells) return false;
   if (Face(hero, grid->GetNeighbourCell(here, away))) return true;
   // Facing away, the game may still refuse it: then not from this cell again.
   if (ReadySkillSlot(hero, Skill::MAGE__BLINK) != slot) {
@@ -639,7 +645,19 @@ int AutoPlayDriver::ReadySkillSlot(PlayerCharacter& hero, Skill id, bool possibl
   return 0;
 }
 
-bool AutoPlayDriver::UseReadySkill(PlayerCharacter& hero, bool blink, std::int32_t keepEnergy) {
+namespace {
+
+// The cells along the line a grid skill reaches an enemy at: the frost nova's ring takes the cells
+// around the hero, the lightning of the Mage's hands its facing cell and the one beyond.
+int GridSkillReachCells(Skill id) {
+  if (id == Skill::MAGE__FROST_NOVA) return 1;
+  if (id == Skill::MAGE__LIGHTNING_HANDS) return 2;
+  return std::numeric_limits<int>::max();
+}
+
+}  // namespace
+
+bool AutoPlayDriver::UseReadySkill(PlayerCharacter& hero, bool blink, std::int32_t keepEnergy, int cells) {
   CharacterStats* stats = hero.stats.Get();
   const Energy* energy = stats ? stats->EnergyStat() : nullptr;
   const std::int32_t spare = energy ? energy->CurrentEnergy() - keepEnergy : 0;
@@ -649,6 +667,9 @@ bool AutoPlayDriver::UseReadySkill(PlayerCharacter& hero, bool blink, std::int32
     const UIButtonAction* button = SkillButton(hero, n);
     const CustomSkill* skill = button ? button->skill.Get() : nullptr;
     if (!skill || (!blink && skill->id == Skill::MAGE__BLINK)) continue;
+    // Cast at an enemy beyond its reach, the hands' lightning held the Mage for three seconds and
+    // hit nothing, and the frost nova froze nothing.
+    if (cells > GridSkillReachCells(skill->id)) continue;
     if (keepEnergy > 0 && (skill->id == Skill::RANGER__FREEZING_SHOT || skill->energyRequired > spare)) continue;
     nextSkill_ = n % 5 + 1;
     Tap(kSkillActions[n - 1]);

@@ -95,8 +95,9 @@ class AutoPlayDriver {
   bool FlamesReach(const PlayerCharacter& hero, const Cell* cell);
   bool Face(PlayerCharacter& hero, const Cell* target);
   // Taps the next ready skill in the round of the slots (`blink`: the Mage's blink among them).
-  // With `keepEnergy` the freezing shot, and skills that would leave less energy than that, wait.
-  bool UseReadySkill(PlayerCharacter& hero, bool blink = true, std::int32_t keepEnergy = 0);
+  // With `keepEnergy` the freezing shot, and skills that would leave less energy than that, wait;
+  // with the enemy `cells` away on the hero's line, so do the grid skills that do not reach it.
+  bool UseReadySkill(PlayerCharacter& hero, bool blink = true, std::int32_t keepEnergy = 0, int cells = 0);
   // The energy a grid Ranger keeps back for its freezing shot while a boss or an elite goes for
   // it (0 else): spent on the other shots as they came ready, or on a goblin beside the boss, the
   // freeze was not there when the boss came.
@@ -109,8 +110,8 @@ class AutoPlayDriver {
   // A ready freezing shot goes to a boss or an elite on the hero's line that `wanted` says and
   // that is not frozen yet, before any other shot: frozen, it strikes no blow for three seconds.
   bool FreezeTheStrongest(PlayerCharacter& hero, const std::function<bool(const EnemyCharacter&)>& wanted);
-  // A grid Mage beside an enemy turns its back to it and blinks away along free cells (true
-  // while it does).
+  // A grid Mage beside an enemy turns its back to it and blinks away along free cells, to land
+  // three steps or more from every enemy (true while it does).
   bool BlinkAway(PlayerCharacter& hero, const Cell* enemy);
   // Taps "Drink Potion" when the hero is low and the worn potion is ready.
   bool DrinkWhenLow(PlayerCharacter& hero);

@@ -4,12 +4,15 @@
 // elite or a boss the hero drinks its potion sooner than beside a plain enemy. It waits out the
 // flames of a fire grate out of their reach. A Ranger keeps its freezing shot, and the energy for
 // it, for the boss beside it, and a shooter's walk to an enemy closes the wider gap first where its
-// path would step across the enemy's line.
+// path would step across the enemy's line. A Mage casts its skills of short reach only at an
+// enemy within it, and blinks away from an enemy beside it only where it lands clear of the others.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -95,6 +98,13 @@ int CellsToChaserOnTheLine(game::DataModel& grid, const game::PlayerCharacter& h
   return nearest;
 }
 
+// A new hero of the class on seed 1's tutorial, played under the grid scheme.
+game::PlayerCharacter* StartGridHero(game::testing::AutoPlayTestGame& game, game::CharacterClass characterClass) {
+  game::ControlSettingsService::Instance().CommitScheme(
+      static_cast<int>(game::ControlScheme::BUTTONS_STRAFING_BOTTOM));
+  return game.StartNewHero(characterClass);
+}
+
 // Seed 1's tutorial under the grid scheme, played by the driver for the class: after each of its
 // decisions `look` sees the frame, the hero's cell and facing before the press, and the grid.
 using Look = std::function<void(int frame, const game::PlayerCharacter& hero, const game::Cell* here,
@@ -103,9 +113,7 @@ using Look = std::function<void(int frame, const game::PlayerCharacter& hero, co
 using Before = std::function<void(game::PlayerCharacter& hero, engine::Runtime& rt)>;
 game::AutoPlayTally PlayTheGridTutorial(game::CharacterClass characterClass, const Look& look, const Before& before = {}) {
   game::testing::AutoPlayTestGame game(1);
-  game::ControlSettingsService::Instance().CommitScheme(
-      static_cast<int>(game::ControlScheme::BUTTONS_STRAFING_BOTTOM));
-  game::PlayerCharacter* hero = game.StartNewHero(characterClass);
+  game::PlayerCharacter* hero = StartGridHero(game, characterClass);
   EXPECT_TRUE(hero && hero->Controller() && hero->Controller()->controls);
   if (!hero || !hero->Controller() || !hero->Controller()->controls) return {};
   EXPECT_FALSE(hero->Controller()->controls->IsSchemeEight());
@@ -189,6 +197,147 @@ TEST(AutoPlayGridChase, AGridHeroWhoShootsShootsTheChaserOnItsLineFromWhereItSta
   EXPECT_GT(shotsFromAfar, 0) << "no shot at a chaser two cells away or more";
   EXPECT_GT(tally.kills, 0);
 }
+
+// The Mage's skills learned by hand into the slots given, before the driver's first press.
+void LearnMageSkills(game::PlayerCharacter& hero, std::initializer_list<game::Skill> ids) {
+  game::PlayerSkills& tree = *hero.skills;
+  int slot = 1;
+  for (const game::Skill id : ids)
+    if (game::CustomSkill* skill = tree.GetSkill(id)) {
+      skill->unlocked = true;
+      skill->rank = 1;
+      skill->SetSlot(slot++);
+    }
+  tree.OnSkillSelected.Raise(&tree);
+}
+
+// The living enemy on the cell, or none.
+const game::EnemyCharacter* EnemyOn(const game::Cell* cell) {
+  for (const auto& ref : game::CharacterManager::Instance().enemyCharacters)
+    if (const game::EnemyCharacter* enemy = ref.Get();
+        enemy && enemy->isAlive && !enemy->friendly && cell && game::Cell::Same(game::AutoPlayCellOf(*enemy), cell))
+      return enemy;
+  return nullptr;
+}
+
+// The grid Mage with the lightning of its hands in slot 1 and the frost nova in slot 2, the
+// tutorial's enemies shot at from afar: the lightning goes only at an enemy on the cell it faces
+// or the free one's beyond, the nova only at one on a cell around the hero, and both are cast.
+TEST(AutoPlayGridChase, AGridMageCastsItsSkillsOfShortReachOnlyAtAnEnemyWithinIt) {
+  int hands = 0, novas = 0, castsOutOfReach = 0;
+  PlayTheGridTutorial(
+      game::CharacterClass::MAGE,
+      [&](int frame, const game::PlayerCharacter&, const game::Cell* here, game::Orientation facing,
+          game::DataModel& grid) {
+        if (Pressed(game::PlayerControls::ACTION_USE_SKILL_1)) {
+          ++hands;
+          const game::Cell* faced = grid.GetNeighbourCell(here, facing);
+          const game::Cell* beyond = faced && !faced->IsOccupied() ? grid.GetNeighbourCell(faced, facing) : nullptr;
+          if (!EnemyOn(faced) && !EnemyOn(beyond)) {
+            ++castsOutOfReach;
+            ADD_FAILURE() << "frame " << frame << ": the hands' lightning with no enemy within two cells before the hero";
+          }
+        }
+        if (Pressed(game::PlayerControls::ACTION_USE_SKILL_2)) {
+          ++novas;
+          bool around = false;
+          for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+              around = around || ((dx || dy) && EnemyOn(grid.CellAt(here->dataX + dx, here->dataY + dy)));
+          if (!around) {
+            ++castsOutOfReach;
+            ADD_FAILURE() << "frame " << frame << ": the frost nova with no enemy on a cell around the hero";
+          }
+        }
+      },
+      [](game::PlayerCharacter& hero, engine::Runtime&) {
+        LearnMageSkills(hero, {game::Skill::MAGE__LIGHTNING_HANDS, game::Skill::MAGE__FROST_NOVA});
+      });
+  EXPECT_TRUE(hands > 0 && novas > 0) << hands << " casts of the hands' lightning, " << novas << " of the frost nova";
+  EXPECT_EQ(castsOutOfReach, 0);
+}
+
+// The grid Mage on its first cell, a wand worn and its blink learned, an enemy held on the cell
+// beside it; the way straight away from that enemy is free for the blink's three cells, and the
+// case may hold a second enemy one cell beyond where the blink would land. The Mage blinks away
+// from the enemy beside it onto the third cell, but not to land beside the second one.
+struct BlinkCase {
+  const char* name;
+  bool enemyBeyond;
+};
+
+void PrintTo(const BlinkCase& c, std::ostream* os) { *os << c.name; }
+
+class AGridMageBesideAnEnemy : public testing::TestWithParam<BlinkCase> {};
+
+TEST_P(AGridMageBesideAnEnemy, BlinksAwayOnlyWhereNoOtherEnemyStandsNearItsLanding) {
+  const BlinkCase c = GetParam();
+  game::testing::AutoPlayTestGame game(1);
+  game::PlayerCharacter* hero = StartGridHero(game, game::CharacterClass::MAGE);
+  ASSERT_TRUE(hero);
+  hero->equipment->EquipItem(game::CustomItemGenerator().GenerateBasicWand());
+  LearnMageSkills(*hero, {game::Skill::MAGE__BLINK});
+  game::DataModel& grid = game::DataModel::Instance();
+  const game::Cell* start = game::AutoPlayCellOf(*hero);
+  ASSERT_TRUE(start);
+  // A way from the start with three free cells, a cell beside the start on the other side, and a
+  // cell one beyond the landing.
+  std::optional<game::Orientation> away;
+  const game::Cell *beside = nullptr, *landing = nullptr, *beyond = nullptr;
+  for (const game::Orientation way : {game::Orientation::NORTH, game::Orientation::EAST, game::Orientation::SOUTH,
+                                      game::Orientation::WEST}) {
+    const game::Cell* cell = start;
+    bool free = true;
+    for (int k = 0; k < 3 && free; ++k) free = game::DataModel::IsAvailable(cell = grid.GetNeighbourCell(cell, way));
+    const game::Cell* back = grid.GetNeighbourCell(start, game::OrientationMethods::GetOpposite(way));
+    const game::Cell* past = free ? grid.GetNeighbourCell(cell, way) : nullptr;
+    if (free && back && back->walkable && past && past->walkable) {
+      away = way;
+      beside = back;
+      landing = cell;
+      beyond = past;
+      break;
+    }
+  }
+  ASSERT_TRUE(away) << "no way from the start to blink along";
+  // Only the enemies the case holds stand on the floor.
+  std::vector<std::pair<game::EnemyCharacter*, const game::Cell*>> held;
+  for (const auto& ref : game::CharacterManager::Instance().enemyCharacters)
+    if (game::EnemyCharacter* enemy = ref.Get()) {
+      if (held.size() < (c.enemyBeyond ? 2u : 1u)) held.emplace_back(enemy, held.empty() ? beside : beyond);
+      else enemy->sceneObject().SetActive(false);
+    }
+  ASSERT_EQ(held.size(), c.enemyBeyond ? 2u : 1u);
+
+  game::AutoPlayDriver driver;
+  driver.Begin();
+  bool blinked = false;
+  const game::Cell* landedOn = nullptr;
+  for (int frame = 0; frame < 432 && hero->isAlive && !landedOn; ++frame) {
+    for (const auto& [enemy, cell] : held) {
+      enemy->transform().SetPosition(cell->GetPos());
+      enemy->lastCellPosition = enemy->lastOccupiedCell = const_cast<game::Cell*>(cell);
+    }
+    driver.Tick();
+    blinked = blinked || Pressed(game::PlayerControls::ACTION_USE_SKILL_1);
+    game.rt.Step(kAutoPlayFrame);
+    if (const game::Cell* here = game::AutoPlayCellOf(*hero); here && !game::Cell::Same(here, start) &&
+        !hero->teleportInProgress && !hero->teleportRequested)
+      landedOn = here;
+  }
+  driver.End();
+  if (c.enemyBeyond) {
+    EXPECT_FALSE(blinked) << "a blink to land beside the enemy beyond";
+  } else {
+    EXPECT_TRUE(blinked) << "no blink away from the enemy beside the Mage";
+    EXPECT_TRUE(game::Cell::Same(landedOn, landing)) << "the blink did not carry the Mage three cells away";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoPlayGridChase, AGridMageBesideAnEnemy,
+                         testing::Values(BlinkCase{"WithNothingBeyond", false},
+                                         BlinkCase{"WithAnEnemyBeyondTheLanding", true}),
+                         [](const testing::TestParamInfo<BlinkCase>& info) { return info.param.name; });
 
 // The worn potion could be drunk now (what the driver asks before its "Drink Potion" press).
 bool PotionReady(const game::PlayerCharacter& hero) {
@@ -333,9 +482,7 @@ class AGridWalkToAShotsLine : public testing::TestWithParam<StepAcrossCase> {};
 TEST_P(AGridWalkToAShotsLine, ClosesTheWiderGapFirst) {
   const StepAcrossCase c = GetParam();
   game::testing::AutoPlayTestGame game(1);
-  game::ControlSettingsService::Instance().CommitScheme(
-      static_cast<int>(game::ControlScheme::BUTTONS_STRAFING_BOTTOM));
-  ASSERT_NE(game.StartNewHero(game::CharacterClass::RANGER), nullptr);
+  ASSERT_NE(StartGridHero(game, game::CharacterClass::RANGER), nullptr);
   game::DataModel& grid = game::DataModel::Instance();
   const auto free = [&](int x, int y) { return game::DataModel::IsAvailable(grid.CellAt(x, y)); };
   const auto wall = [&](int x, int y) {
