@@ -204,6 +204,26 @@ bool PlanFightWithChaser(PlayerCharacter& hero, Plan& plan) {
   return true;
 }
 
+// A grid Warden beside two enemies or more fights the one with the least health left (the plan's
+// own on a tie): the walk goes to the one the game lists first, and seed 1's crypts' necromancer,
+// coming up beside a skeleton the Warden had brought to 98 of its 265 health, drew the Warden's
+// blows while the skeleton struck on beside it to the end. (Tried for the Ranger, who shoots, it
+// was left out.)
+void FightTheWeakestBeside(const PlayerCharacter& hero, Plan& plan) {
+  const Cell* here = CellOf(hero);
+  if (!hero.IsCharacterClass(CharacterClass::WARDEN) || plan.goal != Goal::Enemy || !plan.reached || !here) return;
+  const auto health = [](const EnemyCharacter* enemy) {
+    CharacterStats* stats = enemy->stats.Get();
+    return stats ? stats->CurrentHealth() : std::numeric_limits<std::int32_t>::max();
+  };
+  const EnemyCharacter* weakest = nullptr;
+  for (const EnemyCharacter* enemy : LivingEnemies())
+    if (CellOf(*enemy) == plan.face) weakest = enemy;
+  for (const EnemyCharacter* enemy : LivingEnemies())
+    if (NextTo(here, CellOf(*enemy)) && (!weakest || health(enemy) < health(weakest))) weakest = enemy;
+  if (weakest) plan.face = plan.target = CellOf(*weakest);
+}
+
 // The enemy nearest the hero on its row or column within a shot's reach with nothing between
 // (every cell between walkable and free), and how many cells away; only those `wanted` says.
 template <class Wanted>
@@ -455,6 +475,7 @@ bool AutoPlayDriver::Decide(PlayerCharacter& hero) {
   if (FightOnTheLine(hero, plan, chased)) return true;
   if (!chased && RestOnGrid(hero, plan)) return true;
   if (!plan.reached) return StepTowards(hero, StepOnTheLine(hero, plan));
+  FightTheWeakestBeside(hero, plan);
   if (Face(hero, plan.face)) return true;
   const std::int32_t drinkBelow = StrongEnemyBeside(hero) ? kDrinkAtStrongBelowPercent : kDrinkBelowPercent;
   if (plan.goal == Goal::Enemy && (DrinkBelow(hero, drinkBelow) || UseReadySkill(hero))) return true;

@@ -184,6 +184,8 @@ class AutoPlayDriver {
   std::string lastAction_;
   // The hero is a Mage under a grid scheme (its skills are learned in an order of their own).
   bool gridMage_ = false;
+  // The hero is a Warden under a grid scheme (its retaliation comes before the shield bash).
+  bool gridWarden_ = false;
   // The cell a blink away was refused on, facing away (none: no refusal on this level yet).
   const Cell* blinkRefusedAt_ = nullptr;
   int wait_ = 0;

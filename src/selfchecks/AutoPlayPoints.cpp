@@ -2,11 +2,11 @@
 // opens the sheet (on the skills tab while skill points wait, else on the character tab; the tab
 // actions lead from one to the other), and each step is a press of a button, focused and then
 // submitted. Stat points go to the class's main attribute two in three, the third to vitality.
-// Skill points learn, in the tree's order (a Mage under a grid scheme its fireball first), an
-// active skill not learned yet while a slot is empty (the tab places it in a free slot itself),
-// else the next rank of a learned active skill, else any skill it may learn; a learned active
-// skill outside the slots is placed in an empty one through its select button. The key closes the
-// sheet again.
+// Skill points learn, in the tree's order (under a grid scheme a Mage its fireball first, a Warden
+// its retaliation before the shield bash), an active skill not learned yet while a slot is empty
+// (the tab places it in a free slot itself), else the next rank of a learned active skill, else any
+// skill it may learn; a learned active skill outside the slots is placed in an empty one through
+// its select button. The key closes the sheet again.
 #include <algorithm>
 #include <vector>
 
@@ -58,9 +58,21 @@ int EmptySlot(const PlayerSkills& tree) {
 // then its blink, before the rest in the tree's order: it shoots from its cell while its enemies
 // walk up to it, and with the tree's second skill (the corpse explosion, which wants corpses)
 // seed 1's Mage fell to the mines' elite orc with the orc at 167 of its 198 health. Scheme eight's
-// Mage keeps away from its enemies and learns in the tree's order.
-std::vector<CustomSkill*> LearningOrder(PlayerSkills& tree, bool gridMage) {
+// Mage keeps away from its enemies and learns in the tree's order. A Warden under a grid scheme
+// learns its retaliation in the shield bash's place, its fifth slot: the bash wants a shield and
+// the crushing blow before it a two-handed weapon, so one of the two always waited on the gear,
+// while the retaliation sends most of the blows the Warden takes back at who struck them, and
+// without it seed 1's Warden fell three times to the crypts' necromancer.
+std::vector<CustomSkill*> LearningOrder(PlayerSkills& tree, bool gridMage, bool gridWarden) {
   std::vector<CustomSkill*> skills = TreeOf(tree);
+  if (gridWarden) {
+    const auto at = [&](Skill id) {
+      return std::find_if(skills.begin(), skills.end(), [id](const CustomSkill* s) { return s && s->id == id; });
+    };
+    if (const auto bash = at(Skill::WARDEN__SHIELD_BASH), retaliation = at(Skill::WARDEN__RETALIATION);
+        retaliation != skills.end() && bash < retaliation)
+      std::rotate(bash, retaliation, retaliation + 1);
+  }
   if (!gridMage) return skills;
   // (the blink is the tree's first)
   std::stable_partition(skills.begin(), skills.end(),
@@ -69,12 +81,12 @@ std::vector<CustomSkill*> LearningOrder(PlayerSkills& tree, bool gridMage) {
 }
 
 // The skill the next skill point goes to, or none.
-CustomSkill* SkillToLearn(PlayerSkills& tree, bool gridMage) {
+CustomSkill* SkillToLearn(PlayerSkills& tree, bool gridMage, bool gridWarden) {
   if (tree.pointsToSpent < 1) return nullptr;
   const bool slotFree = EmptySlot(tree) != 0;
   CustomSkill* rankUp = nullptr;
   CustomSkill* any = nullptr;
-  for (CustomSkill* skill : LearningOrder(tree, gridMage)) {
+  for (CustomSkill* skill : LearningOrder(tree, gridMage, gridWarden)) {
     if (!skill || !skill->CanLearnSkill()) continue;
     if (skill->active && !skill->IsLearned() && slotFree) return skill;
     if (!rankUp && skill->active && skill->IsLearned()) rankUp = skill;
@@ -116,7 +128,8 @@ bool AutoPlayDriver::TickPoints(PlayerCharacter& hero) {
   const PlayerController* controller = hero.Controller();
   const PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
   gridMage_ = hero.IsCharacterClass(CharacterClass::MAGE) && controls && !controls->IsSchemeEight();
-  const bool skillWork = tree && (SkillToLearn(*tree, gridMage_) || SkillToPlace(*tree));
+  gridWarden_ = hero.IsCharacterClass(CharacterClass::WARDEN) && controls && !controls->IsSchemeEight();
+  const bool skillWork = tree && (SkillToLearn(*tree, gridMage_, gridWarden_) || SkillToPlace(*tree));
   const bool open = sheet->IsGuiOverlayShown();
   if (!e.pointsOpened) {
     if (open || (stats->pointsToSpent < 1 && !skillWork) || e.pointPresses > kPressLimit) return false;
@@ -191,7 +204,7 @@ void AutoPlayDriver::SpendSkillPoint(UISkillsPanel& panel, PlayerSkills& tree) {
     return;
   }
   CustomSkill* place = SkillToPlace(tree);
-  CustomSkill* skill = place ? place : SkillToLearn(tree, gridMage_);
+  CustomSkill* skill = place ? place : SkillToLearn(tree, gridMage_, gridWarden_);
   if (!skill) return;
   if (panel.selectedSkill.Get() != skill) {
     PressButton(IconOf(panel, tree, skill));

@@ -4,7 +4,8 @@
 # the same exit status. A run must print its summary line and walk the hero; the seeds listed in
 # AUTOPLAY_MUST_COMPLETE (spaces between) must end with the floor completed. AUTOPLAY_FLOORS plays
 # that many floors instead of one (99: the whole first act, completed when it ends the run);
-# AUTOPLAY_MUST_QUEST asks the run line of each seed for at least that many quests completed.
+# AUTOPLAY_MUST_QUEST asks the run line of each seed for at least that many quests completed;
+# AUTOPLAY_SCHEME plays under that control scheme (`--control-scheme`) instead of the default.
 # usage: autoplay_repeat.sh GAME SCRATCH CLASS FRAMES SEED...
 game=$1
 scratch=$2
@@ -18,7 +19,7 @@ failed=0
 for seed in "$@"; do
   for run in 1 2; do
     "$game" --headless --seed "$seed" --new-character Hero --class "$class" --autoplay --frames "$frames" \
-      --floors "${AUTOPLAY_FLOORS:-1}" \
+      --floors "${AUTOPLAY_FLOORS:-1}" ${AUTOPLAY_SCHEME:+--control-scheme "$AUTOPLAY_SCHEME"} \
       --data-dir "$scratch/data-$seed-$run" >"$scratch/out-$seed-$run" 2>"$scratch/err-$seed-$run"
     echo $? >"$scratch/status-$seed-$run"
   done

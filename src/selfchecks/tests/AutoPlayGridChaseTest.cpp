@@ -1,13 +1,15 @@
 // Under a grid scheme, an armed hero played by itself turns on an enemy that goes for it before it
-// walks on to a chest or a bag: a hero that walks away is caught from behind at the far chest. A
-// hero who shoots shoots an enemy attacking it on its row or column from where it stands. Beside an
-// elite or a boss the hero drinks its potion sooner than beside a plain enemy. It waits out the
-// flames of a fire grate out of their reach. A Ranger keeps its freezing shot, and the energy for
+// walks on to a chest or a bag: a hero that walks away is caught from behind at the far chest; a
+// Warden beside two enemies fights the weaker first. A hero who shoots shoots an enemy attacking it
+// on its row or column from where it stands. Beside an elite or a boss the hero drinks its potion
+// sooner than beside a plain enemy. It waits out the flames of a fire grate out of their reach. A Ranger keeps its freezing shot, and the energy for
 // it, for the boss beside it, and a shooter's walk to an enemy closes the wider gap first where its
 // path would step across the enemy's line. A Mage casts its skills of short reach only at an
 // enemy within it, and blinks away from an enemy beside it only where it lands clear of the others.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
@@ -38,6 +40,7 @@
 #include "session/HeadlessSession.h"
 #include "stats/CharacterStats.h"
 #include "stats/Energy.h"
+#include "stats/Health.h"
 #include "types/CustomScene.h"
 #include "types/CharacterClass.h"
 #include "types/Skill.h"
@@ -466,6 +469,49 @@ TEST(AutoPlayGridChase, AGridRangerKeepsItsFreezingShotForTheBossBesideIt) {
   EXPECT_EQ(skillsIntoTheReserve, 0);
   EXPECT_GT(freezes, 0) << "the freezing shot was never loosed";
   EXPECT_GT(frozenBosses, 0) << "no boss was frozen";
+}
+
+// The Warden with two enemies or more beside it swings at the one with the least health left:
+// seed 1's crypts' necromancer came up beside a skeleton the Warden had left at 98 of its 265
+// health, and the two wore it down together. The tutorial's enemies start with less health the
+// later the game lists them (the driver's walk goes to the one listed first of those as near).
+TEST(AutoPlayGridChase, AGridWardenBesideTwoEnemiesSwingsAtTheWeakest) {
+  int swingsAmongTwo = 0, swingsAtAStronger = 0;
+  const auto weakenTheLaterListed = [](game::PlayerCharacter&, engine::Runtime&) {
+    const auto& enemies = game::CharacterManager::Instance().enemyCharacters;
+    const auto count = static_cast<std::int32_t>(enemies.size());
+    for (std::int32_t i = 0; i < count; ++i)
+      if (game::EnemyCharacter* enemy = enemies[static_cast<std::size_t>(i)].Get(); enemy && enemy->stats)
+        if (game::Health* health = enemy->stats->HealthStat())
+          health->SetStatCurrentValue(std::max<std::int32_t>(1, enemy->stats->MaxHealth() * (count - i) / count));
+  };
+  PlayTheGridTutorial(game::CharacterClass::WARDEN, [&](int frame, const game::PlayerCharacter&, const game::Cell* here,
+                                                        game::Orientation facing, game::DataModel& grid) {
+    if (!Pressed(game::PlayerControls::ACTION_ATTACK_INTERACT)) return;
+    const game::Cell* faced = grid.GetNeighbourCell(here, facing);
+    std::optional<std::int32_t> facedHealth, least;
+    int beside = 0;
+    for (const auto& ref : game::CharacterManager::Instance().enemyCharacters) {
+      game::EnemyCharacter* enemy = ref.Get();
+      const game::Cell* at = enemy ? game::AutoPlayCellOf(*enemy) : nullptr;
+      if (!at || !enemy->isAlive || enemy->friendly || !enemy->stats ||
+          std::abs(at->dataX - here->dataX) + std::abs(at->dataY - here->dataY) != 1)
+        continue;
+      const std::int32_t health = enemy->stats->CurrentHealth();
+      ++beside;
+      if (!least || health < *least) least = health;
+      if (game::Cell::Same(at, faced)) facedHealth = health;
+    }
+    if (beside < 2 || !facedHealth) return;
+    ++swingsAmongTwo;
+    if (*facedHealth > *least) {
+      ++swingsAtAStronger;
+      ADD_FAILURE() << "frame " << frame << ": a swing at an enemy with " << *facedHealth << " health beside one with "
+                    << *least;
+    }
+  }, weakenTheLaterListed);
+  EXPECT_GT(swingsAmongTwo, 0) << "the Warden never had two enemies beside it";
+  EXPECT_EQ(swingsAtAStronger, 0);
 }
 
 // A walk on seed 1's tutorial floor from a cell to beside a target six cells west and one row

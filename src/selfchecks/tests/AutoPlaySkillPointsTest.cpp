@@ -1,5 +1,6 @@
 // The driver spends a new hero's skill points on the character sheet as a player does: in the
-// tree's order under scheme eight, and for a Mage under a grid scheme its fireball first.
+// tree's order under scheme eight, for a Mage under a grid scheme its fireball first, and for a
+// Warden under a grid scheme its retaliation in the shield bash's place.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -24,31 +25,34 @@ using game::testing::kAutoPlayFrame;
 struct PointsCase {
   const char* name;
   bool grid;
-  // What two points learn, and what they leave unlearned.
+  // What the hero's first points learn, and what they leave unlearned.
   std::vector<Skill> learned, notLearned;
+  game::CharacterClass characterClass = game::CharacterClass::MAGE;
+  int points = 2;
 };
 
 class TwoSkillPoints : public testing::TestWithParam<PointsCase> {};
 
-// Seed 1's tutorial, the Mage raised to level 3 (two skill points) before its first step.
+// Seed 1's tutorial, the hero raised by a level a point (two for the Mage, to level 3) before its
+// first step.
 TEST_P(TwoSkillPoints, GoToTheSkillsTheSchemeWants) {
   const PointsCase c = GetParam();
   game::testing::AutoPlayTestGame game(1);
   if (c.grid)
     game::ControlSettingsService::Instance().CommitScheme(
         static_cast<int>(game::ControlScheme::BUTTONS_STRAFING_BOTTOM));
-  game::PlayerCharacter* hero = game.StartNewHero(game::CharacterClass::MAGE);
+  game::PlayerCharacter* hero = game.StartNewHero(c.characterClass);
   ASSERT_TRUE(hero && hero->skills && hero->Controller() && hero->Controller()->controls);
   ASSERT_EQ(hero->Controller()->controls->IsSchemeEight(), !c.grid);
   game::PlayerSkills& tree = *hero->skills;
   ASSERT_TRUE(hero->Stats());
-  for (int level = 1; level < 3; ++level) hero->Stats()->LevelUp();
-  ASSERT_EQ(tree.SkillPointsAtCurrentLevel() - tree.PointsSpent(), 2);
-  tree.pointsToSpent = 2;
+  for (int level = 1; level <= c.points; ++level) hero->Stats()->LevelUp();
+  ASSERT_EQ(tree.SkillPointsAtCurrentLevel() - tree.PointsSpent(), c.points);
+  tree.pointsToSpent = c.points;
 
   game::AutoPlayDriver driver;
   driver.Begin();
-  for (int frame = 0; frame < 3000 && tree.pointsToSpent > 0; ++frame) {
+  for (int frame = 0; frame < 3000 * c.points && tree.pointsToSpent > 0; ++frame) {
     driver.Tick();
     game.rt.Step(kAutoPlayFrame);
   }
@@ -63,7 +67,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PointsCase{"UnderAGridSchemeTheFireballAndTheBlink", true,
                                {Skill::MAGE__FIREBALL, Skill::MAGE__BLINK}, {Skill::MAGE__CORPSE_EXPLOSION}},
                     PointsCase{"UnderSchemeEightTheTreesFirstTwo", false,
-                               {Skill::MAGE__BLINK, Skill::MAGE__CORPSE_EXPLOSION}, {Skill::MAGE__FIREBALL}}),
+                               {Skill::MAGE__BLINK, Skill::MAGE__CORPSE_EXPLOSION}, {Skill::MAGE__FIREBALL}},
+                    // Five points fill the Warden's five slots: the fifth goes to the retaliation
+                    // under a grid scheme, to the shield bash under scheme eight.
+                    PointsCase{"AGridWardensFifthTheRetaliation", true,
+                               {Skill::WARDEN__WHIRLWIND, Skill::WARDEN__SHOCKWAVE, Skill::WARDEN__CRUSHING_BLOW,
+                                Skill::WARDEN__HAMMER_THROW, Skill::WARDEN__RETALIATION},
+                               {Skill::WARDEN__SHIELD_BASH}, game::CharacterClass::WARDEN, 5},
+                    PointsCase{"ASchemeEightWardensFifthTheShieldBash", false,
+                               {Skill::WARDEN__WHIRLWIND, Skill::WARDEN__SHOCKWAVE, Skill::WARDEN__CRUSHING_BLOW,
+                                Skill::WARDEN__HAMMER_THROW, Skill::WARDEN__SHIELD_BASH},
+                               {Skill::WARDEN__RETALIATION}, game::CharacterClass::WARDEN, 5}),
     [](const testing::TestParamInfo<PointsCase>& info) { return info.param.name; });
 
 }  // namespace
