@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -150,9 +151,10 @@ struct UiPass {
         // A radial fill as a pie from the top, clockwise.
         const Vec2 centre{static_cast<float>(box.x0 + box.x1) * 0.5f, static_cast<float>(box.y0 + box.y1) * 0.5f};
         const float radius = static_cast<float>(std::min(w, h)) * 0.5f;
-        raster.SetClip(box);
+        const PixelRect outer = raster.clip();
+        raster.SetClip(box.Intersect(outer));
         raster.FillArc(centre, 0, radius * 1.5f, kPi / 2 - fill * 2 * kPi, kPi / 2, c);
-        raster.ResetClip();
+        raster.SetClip(outer);
       }
     }
   }
@@ -187,12 +189,21 @@ struct UiPass {
     if (isFocused) raster.StrokeRect(box, 3, WithAlpha(kFocusFrame, alpha));
   }
 
-  void Walk(const SceneObject& o, float alpha, bool root) {
+  // `clip` is where the object may draw: a scroll view's viewport narrows it for its content, so
+  // content scrolled out of view is not drawn over its neighbours.
+  void Walk(const SceneObject& o, float alpha, bool root, PixelRect clip) {
     if (!o.activeInHierarchy()) return;
     if (!root)
       if (const auto* canvas = o.GetComponent<ui::Canvas>(); canvas && !canvas->enabled()) return;
     if (const auto* group = o.GetComponent<ui::CanvasGroup>(); group && group->enabled()) alpha *= group->alpha;
     if (alpha <= 0.0f) return;
+    if (const auto* scroll = o.GetComponent<ui::ScrollRect>(); scroll && scroll->isActiveAndEnabled())
+      if (const ui::RectTransform* port = scroll->ViewRect(); port && scroll->content)
+        contents.push_back({&scroll->content->sceneObject(), ScreenRectOf(*port, raster.height())});
+    for (const ShownContent& shown : contents)
+      if (shown.content == &o) clip = clip.Intersect(shown.viewport);
+    if (clip.Empty()) return;
+    raster.SetClip(clip);
     if (const auto* rect = o.GetComponent<ui::RectTransform>()) {
       const PixelRect box = ScreenRectOf(*rect, raster.height());
       const float scale = ui::RectTransformUtility::ScaleFactorOf(*rect);
@@ -207,8 +218,15 @@ struct UiPass {
       }
       if (const auto* text = o.GetComponent<ui::Text>(); text && text->enabled()) Text(*text, box, scale, alpha);
     }
-    for (const SceneObject* child : ChildrenInDrawOrder(o)) Walk(*child, alpha, false);
+    for (const SceneObject* child : ChildrenInDrawOrder(o)) Walk(*child, alpha, false, clip);
   }
+
+  // The contents of the scroll views met so far this pass, each with its viewport.
+  struct ShownContent {
+    const SceneObject* content;
+    PixelRect viewport;
+  };
+  std::vector<ShownContent> contents;
 };
 
 }  // namespace
@@ -385,8 +403,9 @@ void FrameDrawer::DrawUi(Raster& raster) {
   PlaceUnplacedWidgets(runtime_);
   if (!glyphs_) glyphs_ = std::make_unique<Glyphs>(DUNGEON_FONT_FILE);
   const ui::EventSystem* events = ui::EventSystem::current();
-  UiPass pass{raster, *glyphs_, events ? events->currentSelectedGameObject() : nullptr};
-  for (SceneObject* root : UiRoots(runtime_)) pass.Walk(*root, 1.0f, true);
+  UiPass pass{raster, *glyphs_, events ? events->currentSelectedGameObject() : nullptr, {}};
+  for (SceneObject* root : UiRoots(runtime_)) pass.Walk(*root, 1.0f, true, {0, 0, raster.width(), raster.height()});
+  raster.ResetClip();
 }
 
 void FrameDrawer::DrawNow() {

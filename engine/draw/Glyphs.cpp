@@ -144,7 +144,9 @@ int Glyphs::Draw(Raster& raster, std::string_view utf8, PixelRect box, int size,
   const int boxHeight = box.y1 - box.y0;
   int top = box.y0 + (place.vertical == 0 ? 0 : place.vertical == 1 ? (boxHeight - blockHeight) / 2 : boxHeight - blockHeight);
   const int ascent = static_cast<int>(static_cast<float>(size) * 0.95f);
-  raster.SetClip(box);
+  // Within the clip in force (a scroll view's viewport), put back afterwards.
+  const PixelRect outer = raster.clip();
+  raster.SetClip(box.Intersect(outer));
   int drawn = 0;
   for (const std::string& line : lines) {
     const int w = Measure(line, size);
@@ -159,7 +161,7 @@ int Glyphs::Draw(Raster& raster, std::string_view utf8, PixelRect box, int size,
     top += lineHeight;
     ++drawn;
   }
-  raster.ResetClip();
+  raster.SetClip(outer);
   return drawn;
 }
 

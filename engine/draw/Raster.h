@@ -30,6 +30,8 @@ class Raster {
   int height() const { return height_; }
   void SetClip(const PixelRect& clip);
   void ResetClip() { clip_ = {0, 0, width_, height_}; }
+  // What shapes are clipped to now: a caller narrowing it for a while puts this back after.
+  const PixelRect& clip() const { return clip_; }
 
   void Clear(Rgba c);
   void FillRect(PixelRect r, Rgba c);

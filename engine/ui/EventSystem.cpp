@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine::ui {
 
@@ -28,7 +29,7 @@ bool HasHandler(const SceneObject& o) {
         dynamic_cast<IDragHandler*>(p) || dynamic_cast<IBeginDragHandler*>(p) || dynamic_cast<IDropHandler*>(p) ||
         dynamic_cast<IPointerEnterHandler*>(p) ||
         dynamic_cast<IPointerExitHandler*>(p) || dynamic_cast<IPointerMoveHandler*>(p) ||
-        dynamic_cast<IPointerClickHandler*>(p))
+        dynamic_cast<IPointerClickHandler*>(p) || dynamic_cast<IScrollHandler*>(p))
       return true;
   }
   return false;
@@ -98,9 +99,42 @@ PointerInput& PointerInput::Current() { return Runtime::Current().Service<Pointe
 
 namespace {
 
+bool IsAtOrBelow(const SceneObject& o, const SceneObject& root) {
+  for (const SceneObject* s = &o; s; s = s->parentObject())
+    if (s == &root) return true;
+  return false;
+}
+
+// The point lies outside the viewport of a scroll view whose content the object is part of.
+bool OutsideAViewport(const SceneObject& o, Vec2 position) {
+  for (const SceneObject* s = &o; s; s = s->parentObject()) {
+    const auto* view = s->GetComponent<ScrollRect>();
+    if (!view || !view->isActiveAndEnabled() || !view->content) continue;
+    const RectTransform* port = view->ViewRect();
+    if (port && IsAtOrBelow(o, view->content->sceneObject()) &&
+        !RectTransformUtility::RectangleContainsScreenPoint(*port, position))
+      return true;
+  }
+  return false;
+}
+
+// The first object from `o` up through its parents with an active handler of the kind.
+template <class Handler>
+SceneObject* FirstTaking(SceneObject* o) {
+  for (; o; o = o->parentObject()) {
+    if (!o->IsAlive() || !o->activeInHierarchy()) continue;
+    for (Handler* h : o->GetComponents<Handler>()) {
+      auto* c = dynamic_cast<Component*>(h);
+      if (c && c->IsAlive() && c->isActiveAndEnabled()) return o;
+    }
+  }
+  return nullptr;
+}
+
 bool Hit(SceneObject& o, RectTransform& rect, Vec2 position) {
   if (!HasHandler(o) || BlockedByGroup(o)) return false;
   if (!RectTransformUtility::RectangleContainsScreenPoint(rect, position)) return false;
+  if (OutsideAViewport(o, position)) return false;
   for (ICanvasRaycastFilter* f : o.GetComponents<ICanvasRaycastFilter>())
     if (!f->IsRaycastLocationValid(position, nullptr)) return false;
   return true;
@@ -121,16 +155,7 @@ SceneObject* PointerInput::Raycast(Vec2 position) const {
   return top;
 }
 
-SceneObject* PointerInput::DropTarget(Vec2 position) const {
-  for (SceneObject* o = Raycast(position); o; o = o->parentObject()) {
-    if (!o->activeInHierarchy()) continue;
-    for (IDropHandler* h : o->GetComponents<IDropHandler>()) {
-      auto* c = dynamic_cast<Component*>(h);
-      if (c && c->IsAlive() && c->isActiveAndEnabled()) return o;
-    }
-  }
-  return nullptr;
-}
+SceneObject* PointerInput::DropTarget(Vec2 position) const { return FirstTaking<IDropHandler>(Raycast(position)); }
 
 bool PointerInput::IsPointerOverGameObject(int pointerId) const {
   auto it = pressed_.find(pointerId);
@@ -159,7 +184,10 @@ void PointerInput::Down(int pointerId, Vec2 position, PointerButton button) {
   UpdateHover(p);
   SceneObject* target = p.hovered.Get();
   p.data.pointerPress = target;
-  p.data.pointerDrag = target;
+  // An object that takes no drags hands them to the nearest parent that does; without one the
+  // pressed object keeps them (its begin and end of drag).
+  SceneObject* dragged = FirstTaking<IDragHandler>(target);
+  p.data.pointerDrag = dragged ? dragged : target;
   Send<IPointerDownHandler>(target, [&](auto* h) { h->OnPointerDown(&p.data); });
 }
 
@@ -180,6 +208,15 @@ void PointerInput::Move(int pointerId, Vec2 position) {
     Send<IBeginDragHandler>(p.data.pointerDrag.Get(), [&](auto* h) { h->OnBeginDrag(&p.data); });
   }
   Send<IDragHandler>(p.data.pointerDrag.Get(), [&](auto* h) { h->OnDrag(&p.data); });
+}
+
+void PointerInput::Scroll(int pointerId, Vec2 position, Vec2 steps) {
+  PointerEventData data;
+  if (auto it = pressed_.find(pointerId); it != pressed_.end()) data = it->second.data;
+  data.pointerId = pointerId;
+  data.position = position;
+  data.scrollDelta = steps;
+  Send<IScrollHandler>(FirstTaking<IScrollHandler>(Raycast(position)), [&](auto* h) { h->OnScroll(&data); });
 }
 
 void PointerInput::Up(int pointerId, Vec2 position) {

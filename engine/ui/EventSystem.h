@@ -4,7 +4,10 @@
 // any raycast filter) sends that object down, drag, up and click; moving over rectangles sends
 // enter, exit and move. A drag released over a rectangle sends drop to the first object from the
 // one under the pointer up through its parents that takes drops, before the dragged object's end
-// of drag. `PointerInput` is the headless driver tests and the input stand-in use.
+// of drag. A drag goes to the first object from the pressed one up through its parents that
+// takes drags (a list dragged by one of its rows), and the wheel likewise to the first that takes
+// scrolls. A scroll view's content takes no pointer outside its viewport. `PointerInput` is the
+// headless driver tests and the input stand-in use.
 #include <climits>
 #include <functional>
 #include <map>
@@ -31,6 +34,8 @@ struct PointerEventData {
   Vec2 position{};
   Vec2 pressPosition{};
   Vec2 delta{};
+  // The wheel's steps of a scroll event (up and across).
+  Vec2 scrollDelta{};
   Camera* pressEventCamera = nullptr;
   bool eligibleForClick = true;
   bool dragging = false;
@@ -81,6 +86,11 @@ struct IPointerMoveHandler {
 struct IPointerClickHandler {
   virtual ~IPointerClickHandler() = default;
   virtual void OnPointerClick(PointerEventData* event) = 0;
+};
+// The wheel turned over this object (or over a child that takes no scroll).
+struct IScrollHandler {
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(PointerEventData* event) = 0;
 };
 // Lets a rectangle refuse points inside it (a touch area smaller than its rectangle).
 struct ICanvasRaycastFilter {
@@ -171,6 +181,8 @@ class PointerInput {
   void Down(int pointerId, Vec2 position, PointerButton button = PointerButton::Left);
   void Move(int pointerId, Vec2 position);
   void Up(int pointerId, Vec2 position);
+  // The wheel turned by `steps` (up, across) with the pointer at `position`.
+  void Scroll(int pointerId, Vec2 position, Vec2 steps);
   // The topmost accepting rectangle's object under the point, or none.
   SceneObject* Raycast(Vec2 position) const;
   // Where frames are drawn, the shown UI objects in their drawing order: a point then hits what

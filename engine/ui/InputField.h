@@ -38,6 +38,8 @@ class Scrollbar : public Selectable, public IPointerDownHandler, public IDragHan
     value_ = next;
     onValueChanged.Raise(value_);
   }
+  // What a scroll view following its own position sets: no listener hears it.
+  void SetValueWithoutNotify(float v) { value_ = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
   void OnPointerDown(PointerEventData* event) override { FollowPointer(event); }
   void OnDrag(PointerEventData* event) override { FollowPointer(event); }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -308,9 +309,38 @@ TourOutcome KeyRebound(TourDriver& d) {
   }
   const std::string key = "ActionMappingSettings/Rows/Viewport/Content/Row " + kReboundAction + "/Keyboard";
   const std::string was = d.ShownText(key);
-  // The row's keyboard binding pressed waits for a key; the new key takes its place.
-  if (!d.Press(key)) return "the action mapping shows no keyboard binding of " + kReboundAction;
+  engine::SceneObject* binding = d.Find(key);
+  engine::SceneObject* list = d.Find("ActionMappingSettings/Rows");
+  const auto* rect = binding ? binding->GetComponent<engine::ui::RectTransform>() : nullptr;
+  const auto* view = list ? list->GetComponent<engine::ui::ScrollRect>() : nullptr;
+  if (!rect || !view || !view->viewport) return "the action mapping shows no keyboard binding of " + kReboundAction;
+  using engine::ui::RectTransformUtility;
+  const auto inView = [rect, view] {
+    const engine::Rect r = RectTransformUtility::CanvasRect(*rect), port = RectTransformUtility::CanvasRect(*view->viewport);
+    return r.y >= port.y && r.y + r.height <= port.y + port.height;
+  };
+  const auto middle = [](const engine::ui::RectTransform& of) {
+    const engine::Rect r = RectTransformUtility::CanvasRect(of);
+    return RectTransformUtility::ScreenPointOf(of, {r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+  };
+  if (inView()) return kReboundAction + "'s row shows before the list is scrolled";
+  // The mouse rests on the list and its wheel turns down until the row lies in the list's view.
+  AutoTestVirtualActions::SetPointerPosition(middle(*view->viewport));
+  d.Frame();
+  AutoTestVirtualActions::SetAxis(PlayerControls::ACTION_UI_SCROLL, 1.0f);
+  const bool scrolled = d.Until(inView);
+  AutoTestVirtualActions::SetAxis(PlayerControls::ACTION_UI_SCROLL, 0.0f);
+  if (!scrolled) return d.RanOut(kReboundAction + "'s row scrolled into view");
+  d.Frame();
+  // The mouse clicks the row's keyboard binding, which waits for a key; the new key takes its place.
+  AutoTestVirtualActions::SetPointerPosition(middle(*rect));
+  d.Frame();
+  AutoTestVirtualActions::SetPointerButton(0, true);
+  d.Frame();
+  AutoTestVirtualActions::SetPointerButton(0, false);
   if (!d.Until([&d, &key] { return d.ShownText(key) == "..."; })) return d.RanOut("the wait for a new key");
+  CustomUtils::LogImportantProgramPhase("Tour: the wheel scrolled the key bindings down to " + kReboundAction +
+                                        "'s row, out of view before, and the mouse clicked its keyboard binding");
   d.PressKey(kNewMapKey);
   const std::string now = d.ShownText(key);
   if (now.find('N') == std::string::npos || now == was)

@@ -176,14 +176,17 @@ floor_settings_acted "$scratch/err" online
 grep -q 'Tour: no window mode or resolution to pick on this platform' "$scratch/err" || fail "the phone picked a window mode"
 
 # As the desktop edition: the window mode and resolution picked change the display and are put
-# back, and the map's key rebound from M to N: on the floor N opens the map, M nothing. The mouse's
-# drag in the layout editor moves the attack button as the finger does on a phone.
+# back, and the map's key rebound from M to N (its row scrolled into view by the mouse's wheel and
+# clicked): on the floor N opens the map, M nothing. The mouse's drag in the layout editor moves
+# the attack button as the finger does on a phone.
 printf 'device platform = desktop\n' >"$scratch/desktop.txt"
 "$game" --headless --tour --seed 1 --stand-ins "$scratch/desktop.txt" --data-dir "$scratch/desktop" \
   >"$scratch/out" 2>"$scratch/err" ||
   fail "the tour as the desktop edition did not reach every screen: $(grep 'not reached' "$scratch/out")"
 grep -q 'PHASE: Tour: the display went from a full-screen window of [0-9]* x [0-9]* to a window of [0-9]* x [0-9]*, and back' \
   "$scratch/err" || fail "the display settings did not change the display"
+grep -q "PHASE: Tour: the wheel scrolled the key bindings down to Open Map's row, out of view before, and the mouse clicked its keyboard binding$" \
+  "$scratch/err" || fail "the wheel did not scroll the key bindings to the map's row"
 grep -q "PHASE: Tour: Open Map's keys went from \"M, M\" to \"M, N\"" "$scratch/err" || fail "the map's key was not rebound"
 grep -q 'PHASE: Tour: on the floor N opened the map and M did nothing' "$scratch/err" ||
   fail "the rebound key did not open the map on the floor"

@@ -185,6 +185,44 @@ TEST_F(FrameDrawerTest, FilledImagesShowTheirFillAlongTheirMethod) {
   }
 }
 
+TEST_F(FrameDrawerTest, AScrollViewsContentIsDrawnOnlyInsideItsViewportAndWhatFollowsIsNot) {
+  SceneObject& canvas = Canvas("MenuCanvas");
+  SceneObject& list = Child(canvas, "List");
+  Placed(list, {0, 0}, {200, 100});
+  ui::ScrollRect& view = list.AddComponent<ui::ScrollRect>();
+  SceneObject& content = Child(list, "Content");
+  view.content = &Placed(content, {0, 0}, {100, 300});
+  content.AddComponent<ui::Image>().color = {1, 0, 0, 1};
+  SceneObject& beside = Child(canvas, "Beside");
+  Placed(beside, {200, 0}, {40, 40});
+  beside.AddComponent<ui::Image>().color = {0, 0, 1, 1};
+  // A label across the viewport's top edge once the content is scrolled to its top (100 up).
+  SceneObject& label = Child(content, "Label");
+  Placed(label, {0, 150}, {100, 40});
+  ui::Text& text = label.AddComponent<ui::Text>();
+  text.text = "MMMM";
+  text.color = Color::white();
+  text.fontSize = 30;
+  text.alignment = ui::TextAnchor::MiddleCenter;
+  view.normalizedPosition = {0, 1};
+  rt.Step(0.02f);
+  FrameDrawer::Current().DrawNow();
+  // Ink: pixels far greener than both the background and the red content.
+  const auto ink = [](int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 260; x < 380; ++x) n += At(x, y).g > 100 ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(ink(130, 160), 0) << FrameDrawer::Current().textProblem();
+  EXPECT_EQ(ink(100, 130), 0) << "the label drawn above the viewport";
+  EXPECT_TRUE(Is(At(320, 180), {255, 0, 0}));
+  EXPECT_TRUE(Is(At(320, 180 - 45), {255, 0, 0})) << "just inside the viewport's top";
+  EXPECT_TRUE(Is(At(320, 180 - 80), kBackground)) << "content above the viewport";
+  EXPECT_TRUE(Is(At(320, 180 + 80), kBackground)) << "content below the viewport";
+  EXPECT_TRUE(Is(At(520, 180), {0, 0, 255})) << "what is drawn after the view is not clipped";
+}
+
 TEST_F(FrameDrawerTest, CanvasesAreDrawnInTheirSortingOrderAndAGroupsAlphaFadesItsChildren) {
   SceneObject& top = Canvas("TopCanvas", 5);
   SceneObject& bottom = Canvas("BottomCanvas", 1);

@@ -297,6 +297,8 @@ void SupabaseCrossPromo::OpenPopup() {
     if (scroll) {
       scroll->horizontal = horizontal;
       scroll->vertical = !horizontal;
+      // Each opening starts at the list's start: its top, or a strip's left end.
+      scroll->normalizedPosition = {0.0f, 1.0f};
     }
   }
   MovePopupToOverlay();

@@ -118,6 +118,45 @@ TEST(MapFloorTest, TheMinimapPictureOpensTheFullMapUntilTheSheetCloses) {
   EXPECT_GE(at.y, 0.0f);
   EXPECT_LE(at.y, 1.0f);
 
+  // The view opens on the hero, its content standing where that scroll position says.
+  engine::ui::ScrollRect* scroll = map->sceneObject().GetComponent<engine::ui::ScrollRect>();
+  ASSERT_TRUE(scroll && scroll->content && scroll->ViewRect());
+  EXPECT_NEAR(scroll->normalizedPosition.x, at.x, 1e-4f);
+  EXPECT_NEAR(scroll->normalizedPosition.y, at.y, 1e-4f);
+  using engine::ui::RectTransformUtility;
+  const engine::Vec2 hidden = scroll->HiddenLength();
+  ASSERT_GT(hidden.x, 0.0f);
+  ASSERT_GT(hidden.y, 0.0f);
+  const engine::Rect content = RectTransformUtility::CanvasRect(*scroll->content);
+  const engine::Rect port = RectTransformUtility::CanvasRect(*scroll->ViewRect());
+  EXPECT_NEAR(content.x, port.x - at.x * hidden.x, 0.01f);
+  EXPECT_NEAR(content.y, port.y - at.y * hidden.y, 0.01f);
+  // Zoomed in, the map pans: a drag across it pulls its content along and the camera pans the
+  // other way (pulled to the left, the map shows more of the east).
+  for (int i = 0; i < 2; ++i) {
+    map->zoomInButton->onClick.Raise();
+    rt.StepFrames(2, kDelta);
+  }
+  const engine::Vec2 from = scroll->normalizedPosition, room = scroll->HiddenLength();
+  ASSERT_GT(room.x, 40.0f) << "zoomed in, the map is larger than its view";
+  const engine::Rect before = RectTransformUtility::CanvasRect(*scroll->content);
+  const engine::Vec2 middle =
+      RectTransformUtility::ScreenPointOf(*scroll->content, {port.x + port.width * 0.5f, port.y + port.height * 0.5f});
+  const float pull = from.x < 0.5f ? -20.0f : 20.0f;
+  const float cameraBefore = camera->transform().position().x;
+  engine::ui::PointerInput& pointer = engine::ui::PointerInput::Current();
+  pointer.Down(0, middle);
+  rt.StepFrames(1, kDelta);
+  pointer.Move(0, middle + engine::Vec2{pull, 0});
+  rt.StepFrames(2, kDelta);
+  const engine::Rect pulled = RectTransformUtility::CanvasRect(*scroll->content);
+  const float units = pull / RectTransformUtility::ScaleFactorOf(*scroll->content);
+  EXPECT_NEAR(pulled.x - before.x, units, 0.01f);
+  EXPECT_NEAR(scroll->normalizedPosition.x, from.x - units / room.x, 1e-4f);
+  EXPECT_EQ(camera->transform().position().x > cameraBefore, pull < 0) << "the camera did not pan against the pull";
+  pointer.Up(0, middle + engine::Vec2{pull, 0});
+  rt.StepFrames(2, kDelta);
+
   game::GuiManager::Instance().characterTabs->HidePanels();
   rt.StepFrames(10, kDelta);
   EXPECT_FALSE(game::GameManager::IsGamePaused());

@@ -159,8 +159,12 @@ void UINavigationScrollable::FollowFocus() {
   if (!focused || !IsAtOrBelow(focused, content->sceneObject())) return;
   engine::ui::ScrollRect& view = *scrollRect;
   const bool across = view.horizontal;
-  if (focused == firstActiveChild.Get() || focused == lastActiveChild.Get()) {
-    const bool first = focused == firstActiveChild.Get();
+  // A row's own button (a binding of the key list's row) holds the focus for its row.
+  const engine::SceneObject* firstRow = firstActiveChild.Get();
+  const engine::SceneObject* lastRow = lastActiveChild.Get();
+  const bool inFirst = firstRow && IsAtOrBelow(focused, *firstRow), inLast = lastRow && IsAtOrBelow(focused, *lastRow);
+  if (inFirst || inLast) {
+    const bool first = inFirst;
     if (across)
       view.normalizedPosition.x = first ? 0.0f : 1.0f;
     else if (view.vertical)

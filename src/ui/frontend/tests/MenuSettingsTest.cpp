@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/services/Culture.h"
 #include "engine/render/Display.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "platform/input/InputMapping.h"
+#include "platform/input/RemappingScreen.h"
 
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoTestVirtualActions.h"
@@ -26,6 +28,7 @@
 #include "ui/framework/ControlSettingsService.h"
 #include "ui/framework/CustomizeLayoutWindow.h"
 #include "ui/framework/SettingPosition.h"
+#include "ui/frontend/ActionMappingDialog.h"
 #include "ui/frontend/LocalizationSettings.h"
 #include "ui/frontend/MainMenuScript.h"
 #include "ui/frontend/SettingsWindowFlow.h"
@@ -300,6 +303,143 @@ TEST(MenuSettings, TheSensitivityLabelFollowsTheSliderAndTheLanguage) {
   slider->SetValue(2.0f);
   m.Frames(1);
   EXPECT_EQ(label->text, "Kameraempfindlichkeit: 2");
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The key-binding list's rows below its viewport are reached by dragging its scrollbar with the
+// mouse, by the wheel and by the gamepad's stick: the list moves, the last row then lies inside
+// the viewport and a click there starts its rebinding; scrolled away, it takes no click. The
+// pages stand smaller on the desktop edition, and the drag follows the bar as drawn.
+// The screen point across the middle of a rectangle as drawn, `along` its height from the bottom.
+engine::Vec2 Middle(const engine::ui::RectTransform& rect, float along = 0.5f) {
+  using engine::ui::RectTransformUtility;
+  const engine::Rect r = RectTransformUtility::CanvasRect(rect);
+  return RectTransformUtility::ScreenPointOf(rect, {r.x + r.width * 0.5f, r.y + r.height * along});
+}
+
+struct KeyBindingList : MenuSettings {
+  ActionMappingDialog* page = nullptr;
+  engine::ui::ScrollRect* view = nullptr;
+  engine::ui::Scrollbar* bar = nullptr;
+
+  void Open(bool desktop) {
+    GameData::Instance().pcTest = desktop;
+    ASSERT_TRUE(Press("SettingsButton"));
+    ASSERT_TRUE(Press("ControlsButton"));
+    ASSERT_TRUE(Press("ActionMappingButton"));
+    Frames(3);
+    page = rt.FindFirst<ActionMappingDialog>();
+    ASSERT_TRUE(page && page->sceneObject().activeInHierarchy());
+    view = page->sceneObject().GetComponentInChildren<engine::ui::ScrollRect>();
+    ASSERT_TRUE(view && view->viewport);
+    bar = view->verticalScrollbar.Get();
+    ASSERT_TRUE(bar);
+    // The last row's action is one the remapping screen can listen for.
+    platform::InputSystem::Get().DefineAction(page->rows.back()->action);
+  }
+  engine::ui::RectTransform& LastBinding() const {
+    return *page->rows.back()->keyboardMappingText->sceneObject().GetComponent<engine::ui::RectTransform>();
+  }
+  // The last row's binding lies wholly inside the viewport and is what a pointer there hits.
+  bool LastRowReachable() const {
+    using engine::ui::RectTransformUtility;
+    const engine::Rect row = RectTransformUtility::CanvasRect(LastBinding());
+    const engine::Rect port = RectTransformUtility::CanvasRect(*view->viewport);
+    const bool inside = row.y >= port.y - 0.01f && row.y + row.height <= port.y + port.height + 0.01f;
+    return inside && engine::ui::PointerInput::Current().Raycast(Middle(LastBinding())) == &LastBinding().sceneObject();
+  }
+  // The virtual mouse moved to the point, pressed, moved through the rest a frame each, let go.
+  void Mouse(const std::vector<engine::Vec2>& path) {
+    AutoTestVirtualActions::SetPointerPosition(path.front());
+    Frames(1);
+    AutoTestVirtualActions::SetPointerButton(0, true);
+    Frames(1);
+    for (std::size_t i = 1; i < path.size(); ++i) {
+      AutoTestVirtualActions::SetPointerPosition(path[i]);
+      Frames(1);
+    }
+    AutoTestVirtualActions::SetPointerButton(0, false);
+    Frames(2);
+  }
+  // Back at the top, as the wheel turned up takes it.
+  void Top() {
+    AutoTestVirtualActions::SetAxis(PlayerControls::ACTION_UI_SCROLL, -1.0f);
+    Frames(80);
+    AutoTestVirtualActions::SetAxis(PlayerControls::ACTION_UI_SCROLL, 0.0f);
+    Frames(2);
+    ASSERT_FLOAT_EQ(view->normalizedPosition.y, 1.0f);
+    ASSERT_FALSE(LastRowReachable());
+  }
+  void ClickLastRow() {
+    Mouse({Middle(LastBinding())});
+    const platform::RemappingScreen* mapper = page->controlMapper.Get();
+    ASSERT_TRUE(mapper);
+    EXPECT_TRUE(mapper->listening()) << "the click did not reach the last row";
+    if (mapper->listening()) {
+      EXPECT_EQ(mapper->listeningAction(), platform::InputSystem::Get().GetActionId(page->rows.back()->action));
+      page->controlMapper->StopListening();
+    }
+    Frames(2);
+  }
+};
+
+TEST(MenuSettings, TheKeyBindingListScrollsToItsLastRowByItsBarTheWheelAndTheGamepad) {
+  for (const bool desktop : {false, true}) {
+    SCOPED_TRACE(desktop ? "desktop" : "phone");
+    KeyBindingList m;
+    m.Open(desktop);
+    ASSERT_FLOAT_EQ(m.view->normalizedPosition.y, 1.0f) << "the list opens at its top";
+    EXPECT_FALSE(m.LastRowReachable());
+    // A press below the viewport, where the last row lies unscrolled, reaches nothing of it.
+    const engine::ui::RectTransform& port = *m.view->viewport;
+    m.Mouse({Middle(port, -0.2f)});
+    EXPECT_FALSE(m.page->controlMapper->listening()) << "a row out of view took a click";
+
+    // The bar dragged from its top to its bottom.
+    const auto& barRect = *m.bar->GetComponent<engine::ui::RectTransform>();
+    m.Mouse({Middle(barRect, 0.95f), Middle(barRect, 0.6f), Middle(barRect, 0.3f), Middle(barRect, 0.02f)});
+    EXPECT_FLOAT_EQ(m.view->normalizedPosition.y, 0.0f);
+    EXPECT_LT(m.bar->size, 1.0f);
+    EXPECT_TRUE(m.LastRowReachable()) << "by the bar";
+    m.ClickLastRow();
+
+    // The wheel turned down.
+    m.Top();
+    AutoTestVirtualActions::SetAxis(PlayerControls::ACTION_UI_SCROLL, 1.0f);
+    m.Frames(80);
+    AutoTestVirtualActions::SetAxis(PlayerControls::ACTION_UI_SCROLL, 0.0f);
+    m.Frames(2);
+    EXPECT_TRUE(m.LastRowReachable()) << "by the wheel";
+    EXPECT_FLOAT_EQ(m.bar->value(), 0.0f) << "the bar follows the list";
+
+    // A drag on the list itself, up by the viewport's height twice over.
+    m.Top();
+    const engine::Vec2 from = Middle(port, 0.1f), to = Middle(port, 0.9f);
+    m.Mouse({from, to});
+    m.Mouse({from, to});
+    m.Mouse({from, to});
+    EXPECT_TRUE(m.LastRowReachable()) << "by a drag";
+    EXPECT_FALSE(m.page->controlMapper->listening()) << "a drag clicked a row";
+
+    // The gamepad's stick down from the first row to the last.
+    m.Top();
+    platform::InputSystem::Get().ConnectJoystick("Pad");
+    m.Frames(2);
+    GameData::State().lastActiveControllerType = platform::ControllerType::Joystick;
+    engine::ui::EventSystem::current()->SetSelectedGameObject(&m.page->rows.front()->keyboardMappingText->sceneObject());
+    m.Frames(2);
+    for (std::size_t i = 0; i + 1 < m.page->rows.size(); ++i) m.Stick('D');
+    m.Frames(2);
+    EXPECT_EQ(engine::ui::EventSystem::current()->currentSelectedGameObject(), &m.LastBinding().sceneObject());
+    GameData::State().lastActiveControllerType = platform::ControllerType::Mouse;
+    EXPECT_TRUE(m.LastRowReachable()) << "by the gamepad, at " << m.view->normalizedPosition.y;
+    m.ClickLastRow();
+  }
 }
 
 }  // namespace
