@@ -468,16 +468,19 @@ void Physics::CapsuleQueries::Focus(Vec3 lo, Vec3 hi) {
 // On open floor a region lists nothing: its queries answer no before any shape is made.
 bool Physics::CapsuleQueries::Check(Vec3 point0, Vec3 point1, float radius) {
   if (listed_->region.slots.empty()) return false;
-  if (!AnyListedNear(listed_->region, CapsuleQueryBox(point0, point1, radius))) return false;
-  return listed_->world.AnyOverlapIn(listed_->region, CapsuleShape(point0, point1, radius));
+  // The query's box holds the capsule's own bounds: the listed colliders are read against it.
+  const geom::Aabb box = CapsuleQueryBox(point0, point1, radius);
+  if (!AnyListedNear(listed_->region, box)) return false;
+  return listed_->world.AnyOverlapIn(listed_->region, CapsuleShape(point0, point1, radius), box);
 }
 
 bool Physics::CapsuleQueries::CastMeets(Vec3 point1, Vec3 point2, float radius, Vec3 direction, float maxDistance) {
   if (listed_->region.slots.empty()) return false;
+  // The way's box: the capsule's stretched by the move (for a zero or odd direction the query
+  // itself decides). It holds the query's own, which need not be made again.
+  geom::Aabb box = CapsuleQueryBox(point1, point2, radius);
+  bool boxed = false;
   {
-    // The way's box: the capsule's stretched by the move (for a zero or odd direction the query
-    // itself decides).
-    geom::Aabb box = CapsuleQueryBox(point1, point2, radius);
     const D3 dir(direction);
     const double length2 = geom::Len2(dir), distance = std::max(0.0, static_cast<double>(maxDistance));
     // A direction of about unit length (the callers' own, normalised in single precision) is
@@ -491,13 +494,17 @@ bool Physics::CapsuleQueries::CastMeets(Vec3 point1, Vec3 point2, float radius, 
                    kNearSlack * (1 + std::fabs(end.z))};
     box.lo = geom::MinFinite(box.lo, box.lo + end) - slack;  // used only when the way is finite
     box.hi = geom::MaxFinite(box.hi, box.hi + end) + slack;
-    if (std::isfinite(end.x) && std::isfinite(end.y) && std::isfinite(end.z) && !AnyListedNear(listed_->region, box))
-      return false;
+    if (std::isfinite(end.x) && std::isfinite(end.y) && std::isfinite(end.z)) {
+      if (!AnyListedNear(listed_->region, box)) return false;
+      boxed = true;
+    }
   }
   D3 d;
   double dist;
   if (!Prepare(direction, maxDistance, d, dist)) return false;
-  return listed_->world.AnySweepHitIn(listed_->region, CapsuleShape(point1, point2, radius), d, dist);
+  const Shape shape = CapsuleShape(point1, point2, radius);
+  return boxed ? listed_->world.AnySweepHitIn(listed_->region, shape, d, dist, box)
+               : listed_->world.AnySweepHitIn(listed_->region, shape, d, dist);
 }
 
 // ---- Collider geometry ----

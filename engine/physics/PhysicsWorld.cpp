@@ -545,7 +545,7 @@ bool SurelyMisses(const geom::Shape& capsule, double mx, double mz, const Footpr
 namespace {
 constexpr double kGatherSquare = geom::CellGrid::kCellSize;
 
-int GatherSquare(double v, double origin, int count) {
+[[gnu::always_inline]] inline int GatherSquare(double v, double origin, int count) {
   const double q = (v - origin) / kGatherSquare;
   // The floor by truncation where the square's number fits an int (four a cell's listing reads),
   // the library's otherwise.
@@ -679,7 +679,10 @@ void PhysicsWorld::ListRegion(const geom::Aabb& region, RegionColliders& list) {
 }
 
 bool PhysicsWorld::AnyOverlapIn(RegionColliders& list, const geom::Shape& shape) const {
-  const geom::Aabb box = GrownBounds(shape, 0.0);
+  return AnyOverlapIn(list, shape, GrownBounds(shape, 0.0));
+}
+
+bool PhysicsWorld::AnyOverlapIn(RegionColliders& list, const geom::Shape& shape, const geom::Aabb& box) const {
   for (std::size_t i = 0; i < list.slots.size(); ++i) {
     if (Apart(list.bounds[i], box)) continue;
     const int slot = list.slots[i];
@@ -702,6 +705,12 @@ bool PhysicsWorld::AnySweepHitIn(RegionColliders& list, const geom::Shape& shape
   const geom::D3 end = direction * std::max(0.0, maxDistance);
   box.lo = geom::MinFinite(box.lo, box.lo + end);  // a prepared way: a unit direction, a finite length
   box.hi = geom::MaxFinite(box.hi, box.hi + end);
+  return AnySweepHitIn(list, shape, direction, maxDistance, box);
+}
+
+bool PhysicsWorld::AnySweepHitIn(RegionColliders& list, const geom::Shape& shape, geom::D3 direction,
+                                 double maxDistance, const geom::Aabb& box) const {
+  const geom::D3 end = direction * std::max(0.0, maxDistance);
   const geom::AxisBox axisBox = geom::AxisBoxOf(shape);
   const bool level = direction.y == 0;
   for (std::size_t i = 0; i < list.slots.size(); ++i) {

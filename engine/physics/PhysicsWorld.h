@@ -142,6 +142,12 @@ class PhysicsWorld {
   void ListRegion(const geom::Aabb& region, RegionColliders& list);
   bool AnyOverlapIn(RegionColliders& list, const geom::Shape& shape) const;
   bool AnySweepHitIn(RegionColliders& list, const geom::Shape& shape, geom::D3 direction, double maxDistance) const;
+  // The same with `box` holding the shape's bounds (along its whole way, for a sweep) when the
+  // caller has them: a larger box only sends more colliders to the exact tests, which answer as
+  // before.
+  bool AnyOverlapIn(RegionColliders& list, const geom::Shape& shape, const geom::Aabb& box) const;
+  bool AnySweepHitIn(RegionColliders& list, const geom::Shape& shape, geom::D3 direction, double maxDistance,
+                     const geom::Aabb& box) const;
   // Every collider the shape meets along the way (one entry each; those penetrated at the start
   // report startedInside).
   void SweepAll(const geom::Shape& shape, geom::D3 direction, double maxDistance, int mask, bool hitTriggers,

@@ -423,6 +423,8 @@ void DataModel::BuildSchemeEightConnections() {
   struct Slot {
     engine::Vec3 position;
     bool open = false;
+    // The link bits measured from this cell, and those of them found open.
+    std::uint8_t measured = 0, connected = 0;
   };
   std::vector<Slot> slots(slotCount);
   engine::Vec3 lowest{}, highest{};
@@ -456,6 +458,8 @@ void DataModel::BuildSchemeEightConnections() {
   };
   // GetNeighbourCell's steps for each orientation of `order`.
   static constexpr int stepX[] = {-1, -1, 0, 1, 1, 1, 0, -1}, stepY[] = {0, 1, 1, 1, 0, -1, -1, -1};
+  std::uint8_t bits[8];
+  for (int i = 0; i < 8; ++i) bits[i] = Cell::SchemeEightDirectionBit(order[i]);
   std::size_t neighbours[8];
   for (int column = 0; column < columnCount; ++column)
     for (int row = 0; row < rows; ++row) {
@@ -479,7 +483,11 @@ void DataModel::BuildSchemeEightConnections() {
         hi = Higher(hi, slots[n].position);
       }
       if (!any) continue;
-      Cell* cell = CellAt(column, row);
+      std::uint8_t measured = 0, connected = 0;
+      const auto link = [&](int i, bool open) {
+        measured |= bits[i];
+        if (open) connected |= bits[i];
+      };
       queries.Focus({lo.x - kRadius, lo.y + kLow - kRadius, lo.z - kRadius},
                     {hi.x + kRadius, hi.y + kHigh + kRadius, hi.z + kRadius});
       // Nothing near: every body standing and moving here is free (what the queries would answer).
@@ -487,7 +495,6 @@ void DataModel::BuildSchemeEightConnections() {
       for (int i = 0; i < 8; ++i) {
         const std::size_t n = neighbours[i];
         if (n == slotCount) continue;
-        const Orientation o = order[i];
         const engine::Vec3 to = slots[n].position;
         const float dx = to.x - position.x, dz = to.z - position.z;
         const float d2 = dx * dx + dz * dz;
@@ -496,18 +503,32 @@ void DataModel::BuildSchemeEightConnections() {
         if (d2 <= kSameFar && std::sqrt(d2) <= kSame) continue;
         if (empty) {
           if (!standing[n]) standing[n] = 1;
-          cell->SetSchemeEightConnection(o, standing[n] != 2);
+          link(i, standing[n] != 2);
           continue;
         }
         if (blockedOn(n)) {
-          cell->SetSchemeEightConnection(o, false);
+          link(i, false);
           continue;
         }
         const float d = std::sqrt(d2);
         const bool hit =
             queries.CastMeets(position + up * kLow, position + up * kHigh, kRadius, {dx / d, 0.0f, dz / d}, d - kShort);
-        cell->SetSchemeEightConnection(o, !hit);
+        link(i, !hit);
       }
+      slots[here].measured = measured;
+      slots[here].connected = connected;
+    }
+  // The cells' links written in a pass of their own, not bit by bit as they are measured: the
+  // cells lie apart in memory, and between the queries each write waited for its cell. The bits
+  // measured are replaced, the others kept.
+  std::size_t i = 0;
+  for (int column = 0; column < columnCount; ++column)
+    for (int row = 0; row < rows; ++row, ++i) {
+      const Slot& slot = slots[i];
+      if (!slot.measured) continue;
+      Cell* cell = CellAt(column, row);
+      cell->schemeEightConnections =
+          static_cast<std::uint8_t>((cell->schemeEightConnections & ~slot.measured) | slot.connected);
     }
 }
 
