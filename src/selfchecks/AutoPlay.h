@@ -186,6 +186,8 @@ class AutoPlayDriver {
   bool gridMage_ = false;
   // The hero is a Warden under a grid scheme (its retaliation comes before the shield bash).
   bool gridWarden_ = false;
+  // The hero is a Ranger under a grid scheme (its wolf is learned first).
+  bool gridRanger_ = false;
   // The cell a blink away was refused on, facing away (none: no refusal on this level yet).
   const Cell* blinkRefusedAt_ = nullptr;
   int wait_ = 0;

@@ -2,11 +2,11 @@
 // opens the sheet (on the skills tab while skill points wait, else on the character tab; the tab
 // actions lead from one to the other), and each step is a press of a button, focused and then
 // submitted. Stat points go to the class's main attribute two in three, the third to vitality.
-// Skill points learn, in the tree's order (under a grid scheme a Mage its fireball first, a Warden
-// its retaliation before the shield bash), an active skill not learned yet while a slot is empty
-// (the tab places it in a free slot itself), else the next rank of a learned active skill, else any
-// skill it may learn; a learned active skill outside the slots is placed in an empty one through
-// its select button. The key closes the sheet again.
+// Skill points learn, in the tree's order (under a grid scheme a Mage its fireball first, a Ranger
+// its wolf, a Warden its retaliation before the shield bash), an active skill not learned yet
+// while a slot is empty (the tab places it in a free slot itself), else the next rank of a learned
+// active skill, else any skill it may learn; a learned active skill outside the slots is placed in
+// an empty one through its select button. The key closes the sheet again.
 #include <algorithm>
 #include <vector>
 
@@ -62,9 +62,15 @@ int EmptySlot(const PlayerSkills& tree) {
 // learns its retaliation in the shield bash's place, its fifth slot: the bash wants a shield and
 // the crushing blow before it a two-handed weapon, so one of the two always waited on the gear,
 // while the retaliation sends most of the blows the Warden takes back at who struck them, and
-// without it seed 1's Warden fell three times to the crypts' necromancer.
-std::vector<CustomSkill*> LearningOrder(PlayerSkills& tree, bool gridMage, bool gridWarden) {
+// without it seed 1's Warden fell three times to the crypts' necromancer. A Ranger under a grid
+// scheme learns its wolf first: it shoots from its cell too, and seed 1's fell where more than one
+// enemy came at once (the mines' elite orc before it and a goblin behind it, the halls' boss with
+// a gargoyle and a kobold); the wolf takes the blows of the one it bites.
+std::vector<CustomSkill*> LearningOrder(PlayerSkills& tree, bool gridMage, bool gridWarden, bool gridRanger) {
   std::vector<CustomSkill*> skills = TreeOf(tree);
+  if (gridRanger)
+    std::stable_partition(skills.begin(), skills.end(),
+                          [](const CustomSkill* skill) { return skill && skill->id == Skill::RANGER__SUMMON_WOLF; });
   if (gridWarden) {
     const auto at = [&](Skill id) {
       return std::find_if(skills.begin(), skills.end(), [id](const CustomSkill* s) { return s && s->id == id; });
@@ -81,12 +87,12 @@ std::vector<CustomSkill*> LearningOrder(PlayerSkills& tree, bool gridMage, bool 
 }
 
 // The skill the next skill point goes to, or none.
-CustomSkill* SkillToLearn(PlayerSkills& tree, bool gridMage, bool gridWarden) {
+CustomSkill* SkillToLearn(PlayerSkills& tree, bool gridMage, bool gridWarden, bool gridRanger) {
   if (tree.pointsToSpent < 1) return nullptr;
   const bool slotFree = EmptySlot(tree) != 0;
   CustomSkill* rankUp = nullptr;
   CustomSkill* any = nullptr;
-  for (CustomSkill* skill : LearningOrder(tree, gridMage, gridWarden)) {
+  for (CustomSkill* skill : LearningOrder(tree, gridMage, gridWarden, gridRanger)) {
     if (!skill || !skill->CanLearnSkill()) continue;
     if (skill->active && !skill->IsLearned() && slotFree) return skill;
     if (!rankUp && skill->active && skill->IsLearned()) rankUp = skill;
@@ -129,7 +135,8 @@ bool AutoPlayDriver::TickPoints(PlayerCharacter& hero) {
   const PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
   gridMage_ = hero.IsCharacterClass(CharacterClass::MAGE) && controls && !controls->IsSchemeEight();
   gridWarden_ = hero.IsCharacterClass(CharacterClass::WARDEN) && controls && !controls->IsSchemeEight();
-  const bool skillWork = tree && (SkillToLearn(*tree, gridMage_, gridWarden_) || SkillToPlace(*tree));
+  gridRanger_ = hero.IsCharacterClass(CharacterClass::RANGER) && controls && !controls->IsSchemeEight();
+  const bool skillWork = tree && (SkillToLearn(*tree, gridMage_, gridWarden_, gridRanger_) || SkillToPlace(*tree));
   const bool open = sheet->IsGuiOverlayShown();
   if (!e.pointsOpened) {
     if (open || (stats->pointsToSpent < 1 && !skillWork) || e.pointPresses > kPressLimit) return false;
@@ -204,7 +211,7 @@ void AutoPlayDriver::SpendSkillPoint(UISkillsPanel& panel, PlayerSkills& tree) {
     return;
   }
   CustomSkill* place = SkillToPlace(tree);
-  CustomSkill* skill = place ? place : SkillToLearn(tree, gridMage_, gridWarden_);
+  CustomSkill* skill = place ? place : SkillToLearn(tree, gridMage_, gridWarden_, gridRanger_);
   if (!skill) return;
   if (panel.selectedSkill.Get() != skill) {
     PressButton(IconOf(panel, tree, skill));

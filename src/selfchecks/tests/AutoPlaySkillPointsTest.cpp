@@ -1,6 +1,6 @@
 // The driver spends a new hero's skill points on the character sheet as a player does: in the
-// tree's order under scheme eight, for a Mage under a grid scheme its fireball first, and for a
-// Warden under a grid scheme its retaliation in the shield bash's place.
+// tree's order under scheme eight, for a Mage under a grid scheme its fireball first, for a Ranger
+// its wolf, and for a Warden under a grid scheme its retaliation in the shield bash's place.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -77,7 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
                     PointsCase{"ASchemeEightWardensFifthTheShieldBash", false,
                                {Skill::WARDEN__WHIRLWIND, Skill::WARDEN__SHOCKWAVE, Skill::WARDEN__CRUSHING_BLOW,
                                 Skill::WARDEN__HAMMER_THROW, Skill::WARDEN__SHIELD_BASH},
-                               {Skill::WARDEN__RETALIATION}, game::CharacterClass::WARDEN, 5}),
+                               {Skill::WARDEN__RETALIATION}, game::CharacterClass::WARDEN, 5},
+                    PointsCase{"AGridRangersWolfAndItsLightningArrow", true,
+                               {Skill::RANGER__SUMMON_WOLF, Skill::RANGER__LIGHTNING_ARROW},
+                               {Skill::RANGER__EXPLOSIVE_SHOT}, game::CharacterClass::RANGER},
+                    PointsCase{"ASchemeEightRangersTreesFirstTwoShots", false,
+                               {Skill::RANGER__LIGHTNING_ARROW, Skill::RANGER__EXPLOSIVE_SHOT},
+                               {Skill::RANGER__SUMMON_WOLF}, game::CharacterClass::RANGER}),
     [](const testing::TestParamInfo<PointsCase>& info) { return info.param.name; });
 
 }  // namespace
