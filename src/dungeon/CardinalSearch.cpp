@@ -256,7 +256,8 @@ template <CardinalSearch::Moves M>
 SEARCH_INLINE inline int CardinalSearch::AddNode(Frontier& s, Cell* cell, int slot, SlotRecord& r,
                                                  const Added* parent, const Added* grandparent, int g, int x, int y) {
   const int order = s.nodeCount++;
-  s.added[order] = Added{cell, parent, grandparent, slot};
+  const bool diagonal = M == Moves::AsSearch ? s.diagonal : M == Moves::EightWay;
+  s.added[order] = Added{cell, parent, grandparent, slot, diagonal ? cell->schemeEightConnections : std::uint8_t{0}};
   const int keyShift = M == Moves::AsSearch ? s.keyShift : M == Moves::EightWay ? 1 : 0;
   const int f = (g + Estimate<M>(s, x, y)) >> keyShift;
   // The slot's indices stay in its record from ClearRecords on.
@@ -405,6 +406,23 @@ SEARCH_INLINE inline int CardinalSearch::TakeLowest(Frontier& s) {
   int slot = s.pending;
   if (slot >= 0) [[likely]] {  // most nodes: the one held at the last expansion
     s.pending = -1;
+  } else if (!s.heapUsed) {
+    // Nothing was re-parented, so every filed entry is an open node (a node closes only when it
+    // is taken, and then leaves its bucket): the first of the lowest key filed is taken as it
+    // stands, without its record's tag (in a maze most nodes come this way).
+    for (int key = s.lowestKey;; ++key) {
+      if (key > s.highestKey) {  // nothing is filed: any key is below the lowest
+        s.lowestKey = s.holdBelow = std::numeric_limits<int>::max();
+        s.highestKey = -1;
+        return -1;
+      }
+      Bucket& bucket = s.buckets[key];
+      if (bucket.stamp != s.stamp || bucket.head < 0) continue;
+      slot = bucket.head;
+      bucket.head = s.bucketNext[slot];
+      s.lowestKey = s.holdBelow = key;
+      break;
+    }
   } else {
     slot = PeekLowest(s);
     if (slot < 0) return -1;
@@ -547,8 +565,8 @@ SEARCH_INLINE inline void CardinalSearch::StepEightPlain(Frontier& s, int node, 
   // No step leaves along a missing link, whatever the cell beyond: testing it first keeps the
   // search from reading the cells of walls, which free-moving floors never link to.
   if (!linked) return;
-  if (static_cast<unsigned>(y) >= static_cast<unsigned>(column.size)) return;  // off the grid
-  // Addressed from the node's own record, a constant or the row stride away.
+  // Addressed from the node's own record, a constant or the row stride away; off the grid the
+  // record is a border one, known and not open, so no bounds are tested (see ClearRecords).
   SlotRecord& r = nodeRecord[offset];
   const int nextSlot = node + offset;
   const std::uint32_t tag = r.tag;
@@ -567,8 +585,9 @@ SEARCH_INLINE inline void CardinalSearch::StepEightPlain(Frontier& s, int node, 
     MarkWall(s, nextSlot);
     return;
   }
-  // The goal may always be entered, occupied or not; another occupied cell no step enters.
-  if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) {
+  // The goal may always be entered, occupied or not; another occupied cell no step enters. (Most
+  // cells have no occupant, which one load of the cell tells.)
+  if (TestOccupied && next->HasRegisteredOccupant() && nextSlot != s.endSlot && next->IsOccupantBlocking()) {
     MarkWall(s, nextSlot);
     return;
   }
@@ -604,7 +623,7 @@ SEARCH_INLINE inline void CardinalSearch::CheckEightWayPlain(Frontier& s, int sl
   SlotRecord* const current = s.records + slot;
   const int x = current->x, y = current->y, g = current->g;
   const Added* const from = s.added + current->order;
-  const std::uint8_t links = from->cell->schemeEightConnections;
+  const std::uint8_t links = from->moves;
   const Column& north = s.columns[x - 1];
   const Column& here = s.columns[x];
   const Column& south = s.columns[x + 1];

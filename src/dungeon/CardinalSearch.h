@@ -154,7 +154,11 @@ class CardinalSearch {
     // open node has no children yet.
     const Added* grandparent = nullptr;
     int slot = 0;
+    // With diagonals, the cell's free-movement links, read when the cell was tried: expanding the
+    // node then waits on its record and this node, not on the cell too (in the padding).
+    std::uint8_t moves = 0;
   };
+  static_assert(sizeof(Added) == 32);
   // The open list in two parts that together take nodes by (F, insertion number), which is
   // exactly the node a scan of the open list in insertion order would take (the first of the
   // lowest F; H is 0 in the floods, so F is G). New nodes go into buckets by F, each a queue in
