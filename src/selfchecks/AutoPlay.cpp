@@ -75,6 +75,9 @@ constexpr int kLineUpLookFrames = 6;
 constexpr int kFreezeCells = 1;
 // A grid hero before a fire grate whose flames are up looks again this often until they go out.
 constexpr int kFireLookFrames = 6;
+// A grid Mage starts the lightning of its hands only at this share of its health or more: the
+// lightning holds it for three seconds, with no drink.
+constexpr std::int32_t kHandsFromPercent = 70;
 // The cells a grid blink carries the hero forward.
 constexpr int kBlinkCells = 3;
 // A blink away lands this many cells (walked straight) from every enemy at least.
@@ -122,6 +125,20 @@ bool StrongEnemyBeside(const CustomCharacter& hero) {
   for (const EnemyCharacter* enemy : LivingEnemies())
     if (Strong(*enemy) && here && NextTo(here, CellOf(*enemy))) return true;
   return false;
+}
+
+// A grid Mage may start the lightning of its hands, which holds it for three seconds with no drink:
+// at 70% of its health or more and with one enemy beside it at most. Started at 106 of its 247
+// health (and before, at 193, between the two) with an undead swordsman and a skeleton on either
+// side on seed 1's crypts' third floor, the lightning ended at 34 and the Mage fell.
+bool StandsTheHandsLightning(const CustomCharacter& hero) {
+  CharacterStats* stats = hero.stats.Get();
+  const Cell* here = CellOf(hero);
+  if (!stats || !here || stats->CurrentHealth() * 100 < stats->MaxHealth() * kHandsFromPercent) return false;
+  int beside = 0;
+  for (const EnemyCharacter* enemy : LivingEnemies())
+    if (NextTo(here, CellOf(*enemy))) ++beside;
+  return beside < 2;
 }
 
 using Goal = AutoPlayGoal;
@@ -691,6 +708,7 @@ bool AutoPlayDriver::UseReadySkill(PlayerCharacter& hero, bool blink, std::int32
     // Cast at an enemy beyond its reach, the hands' lightning held the Mage for three seconds and
     // hit nothing, and the frost nova froze nothing.
     if (cells > GridSkillReachCells(skill->id)) continue;
+    if (gridMage_ && skill->id == Skill::MAGE__LIGHTNING_HANDS && !StandsTheHandsLightning(hero)) continue;
     if (keepEnergy > 0 && (skill->id == Skill::RANGER__FREEZING_SHOT || skill->energyRequired > spare)) continue;
     nextSkill_ = n % 5 + 1;
     Tap(kSkillActions[n - 1]);

@@ -5,7 +5,8 @@
 // sooner than beside a plain enemy. It waits out the flames of a fire grate out of their reach. A Ranger keeps its freezing shot, and the energy for
 // it, for the boss beside it, and a shooter's walk to an enemy closes the wider gap first where its
 // path would step across the enemy's line. A Mage casts its skills of short reach only at an
-// enemy within it, and blinks away from an enemy beside it only where it lands clear of the others.
+// enemy within it, and blinks away from an enemy beside it only where it lands clear of the others;
+// it starts the lightning of its hands only when it can stand its three seconds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <initializer_list>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -259,6 +261,61 @@ TEST(AutoPlayGridChase, AGridMageCastsItsSkillsOfShortReachOnlyAtAnEnemyWithinIt
   EXPECT_TRUE(hands > 0 && novas > 0) << hands << " casts of the hands' lightning, " << novas << " of the frost nova";
   EXPECT_EQ(castsOutOfReach, 0);
 }
+
+// The grid Mage with the lightning of its hands in slot 1, on seed 1's tutorial, its health held
+// at most at the case's share of it (in percent) while an enemy is within two steps: the lightning holds it for three
+// seconds with no drink, so it is started only at 70% of the Mage's health or more and never with
+// two enemies beside it. At full health it is cast; held below 70%, the Mage fights on with its
+// wand where it faced an enemy in reach.
+class AGridMageAtItsHealth : public testing::TestWithParam<int> {};
+
+TEST_P(AGridMageAtItsHealth, StartsItsHandsLightningOnlyWhenItCanStandItsThreeSeconds) {
+  const int heldAtPercent = GetParam();
+  const bool held = heldAtPercent < 70;
+  int hands = 0, badCasts = 0, facedInReach = 0;
+  PlayTheGridTutorial(
+      game::CharacterClass::MAGE,
+      [&](int frame, const game::PlayerCharacter& hero, const game::Cell* here, game::Orientation facing,
+          game::DataModel& grid) {
+        game::CharacterStats* stats = hero.stats.Get();
+        if (!stats) return;
+        int beside = 0, near = 0;
+        for (int dx = -2; dx <= 2; ++dx)
+          for (int dy = -2; dy <= 2; ++dy)
+            if (const int steps = std::abs(dx) + std::abs(dy); steps > 0 && steps <= 2 &&
+                                                              EnemyOn(grid.CellAt(here->dataX + dx, here->dataY + dy))) {
+              ++near;
+              beside += steps == 1;
+            }
+        // (held only in a fight: held out of one, the Mage would walk home to rest for good)
+        if (game::Health* health = stats->HealthStat(); health && near > 0)
+          health->SetStatCurrentValue(std::min(health->StatCurrentValue(), stats->MaxHealth() * heldAtPercent / 100));
+        const bool low = stats->CurrentHealth() * 100 < stats->MaxHealth() * 70;
+        if (Pressed(game::PlayerControls::ACTION_ATTACK_INTERACT) && EnemyOn(grid.GetNeighbourCell(here, facing)))
+          ++facedInReach;
+        if (!Pressed(game::PlayerControls::ACTION_USE_SKILL_1)) return;
+        ++hands;
+        if (low || beside >= 2) {
+          ++badCasts;
+          ADD_FAILURE() << "frame " << frame << ": the hands' lightning at " << stats->CurrentHealth() << " of "
+                        << stats->MaxHealth() << " health with " << beside << " enemies beside";
+        }
+      },
+      [](game::PlayerCharacter& hero, engine::Runtime&) {
+        LearnMageSkills(hero, {game::Skill::MAGE__LIGHTNING_HANDS});
+      });
+  EXPECT_EQ(badCasts, 0);
+  if (held) {
+    EXPECT_GT(facedInReach, 0) << "the Mage never faced an enemy within the lightning's reach";
+  } else {
+    EXPECT_GT(hands, 0) << "no lightning of the hands at full health";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoPlayGridChase, AGridMageAtItsHealth,
+                         testing::Values(100, 60), [](const testing::TestParamInfo<int>& info) {
+                           return "HeldAt" + std::to_string(info.param) + "Percent";
+                         });
 
 // The grid Mage on its first cell, a wand worn and its blink learned, an enemy held on the cell
 // beside it; the way straight away from that enemy is free for the blink's three cells, and the
