@@ -161,10 +161,11 @@ void CardinalSearch::ClearRecords(std::size_t slots, int stride) {
   // Fresh records carry tag 0, below every search's base, and their slot's indices, which no
   // search changes. Around them lie border records, a tag above every search's: a column before
   // the first and after the last, the spare row and the rows past a shorter column's end. A
-  // straight step off the grid meets one and stops as at a wall, so the plain straight steps
-  // test no bounds. Slot 0 stays at the start of a page (see PageAligned).
+  // step off the grid meets one and stops as at a wall, so the plain steps test no bounds. A
+  // diagonal from slot 0 reaches one slot before the column in front, hence a border a slot
+  // longer than a column there. Slot 0 stays at the start of a page (see PageAligned).
   constexpr std::size_t kPerPage = 4096 / sizeof(SlotRecord);
-  recordsFront = (static_cast<std::size_t>(stride) + kPerPage - 1) / kPerPage * kPerPage;
+  recordsFront = (static_cast<std::size_t>(stride) + 1 + kPerPage - 1) / kPerPage * kPerPage;
   records.assign(recordsFront + slots + static_cast<std::size_t>(stride), SlotRecord{kBorder});
   SlotRecord* const grid = records.data() + recordsFront;
   for (std::size_t slot = 0; slot < slots; ++slot) {
@@ -596,15 +597,18 @@ SEARCH_INLINE inline void CardinalSearch::StepEightPlain(Frontier& s, int node, 
 
 template <bool TestOccupied>
 SEARCH_INLINE inline bool CardinalSearch::SideOpenPlain(Frontier& s, const Column& column, int slot, int y) {
-  if (static_cast<unsigned>(y) >= static_cast<unsigned>(column.size)) return false;  // off the grid
   const std::uint32_t tag = s.records[slot].tag;
   const bool known = tag >= s.baseTag;
   if (known) {
-    if (tag == s.wallTag) return false;
+    // A wall's tag is this search's highest, a border's above every search's: off the grid a
+    // side is closed, with no bounds to test.
+    if (tag >= s.wallTag) return false;
     // A node's cell passed the floor and occupancy tests when it was added; the start and the
-    // goal skipped them.
+    // goal skipped them. The start may lie past its column's end.
     if (slot != s.startSlot && slot != s.endSlot) return true;
+    if (static_cast<unsigned>(y) >= static_cast<unsigned>(column.size)) return false;
   }
+  // An untouched record lies on the grid: every other one is a border one.
   const Cell* cell = column.cells[y].get();
   if (!cell) return false;
   if (!cell->walkable || cell->blocked) {
@@ -651,19 +655,20 @@ SEARCH_INLINE inline void CardinalSearch::CheckEightWayPlain(Frontier& s, int sl
                       int b) SEARCH_INLINE {
     if (!(links & bit)) return;
     const int row = y + dy;
-    if (static_cast<unsigned>(row) >= static_cast<unsigned>(column.size)) return;  // off the grid
+    // Off the grid the record is a border one, known and not open, so no bounds are tested (see
+    // ClearRecords), and the cell is read only once the record says the slot is on the grid.
     SlotRecord& r = s.records[diagonalSlot];
-    Cell* cell = column.cells[row].get();
     if (r.tag >= s.baseTag) {
-      // Closed slots and walls bar every step, an open node one that does not improve it.
+      // Closed slots, walls and borders bar every step, an open node one that does not improve it.
       if (r.tag != s.openTag || diagonalG >= r.g) return;
       // An open node's cell is floor and was tested for an occupant, unless it is the goal.
-      if (TestOccupied && diagonalSlot == s.endSlot && cell->IsOccupantBlocking()) return;
+      if (TestOccupied && diagonalSlot == s.endSlot && column.cells[row]->IsOccupantBlocking()) return;
       const bool openA = side(a), openB = side(b);
       if (!(openA && openB)) return;
       Improve(s, r, from, diagonalG);
       return;
     }
+    Cell* cell = column.cells[row].get();
     if (!cell) return;
     if (!cell->walkable || cell->blocked) {
       MarkWall(s, diagonalSlot);

@@ -611,6 +611,31 @@ TEST(AStarReferenceReuse, ColumnsOfDifferentLengths) {
       }
 }
 
+// Columns a page of records long with every link set, the ones off the grid too: an eight-way
+// step from a corner looks one slot past the column in front of the first, which must still be
+// a border record and not memory before the records.
+TEST(AStarReferenceReuse, ColumnsAPageOfRecordsLongWithEveryLink) {
+  engine::Runtime rt;
+  auto& grid = rt.CreateObject("grid").AddComponent<DataModel>();
+  constexpr int kColumns = 3, kRows = 255;  // with the spare row, 256 records of 16 bytes a column
+  grid.ResizeGrid(kColumns, kRows);
+  for (int x = 0; x < kColumns; ++x)
+    for (int y = 0; y < kRows; ++y) grid.PutCell(x, y, true).schemeEightConnections = 0xFF;
+  grid.search = std::make_unique<CardinalSearch>(grid);
+  CardinalSearch& search = *grid.search;
+  PlainSearch plain(grid);
+  const std::pair<int, int> ends[] = {{0, 0}, {0, kRows - 1}, {kColumns - 1, 0}, {kColumns - 1, kRows - 1}, {1, 7}};
+  for (auto [sx, sy] : ends)
+    for (auto [gx, gy] : ends) {
+      Cell* start = grid.CellAt(sx, sy);
+      Cell* goal = grid.CellAt(gx, gy);
+      const std::string where = start->ToString() + " to " + goal->ToString();
+      const Path fast = search.FindPath(start, goal, true, 50, true);
+      EXPECT_EQ(Describe(fast), Describe(plain.FindPath(start, goal, true, 50, true, nullptr, nullptr))) << where;
+      EXPECT_EQ(search.SearchedNodesCount(), plain.searched) << where;
+    }
+}
+
 // Rooms of 15 and 30 a side as tests and the path search's benchmark draw them, from corner to
 // corner: open, with the goal walled into its corner (the search floods the room; straight, the
 // off-axis penalty re-parents a node at about every fourth expansion, eight-way at most of them),
