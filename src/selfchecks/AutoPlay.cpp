@@ -141,6 +141,14 @@ bool StandsTheHandsLightning(const CustomCharacter& hero) {
   return beside < 2;
 }
 
+// A Mage that has learned no skill yet: its fireball is the first it learns.
+bool GridMageWithoutSkill(PlayerCharacter& hero) {
+  if (!hero.IsCharacterClass(CharacterClass::MAGE)) return false;
+  PlayerSkills* tree = hero.skills.Get();
+  const CustomSkill* fireball = tree ? tree->GetSkill(Skill::MAGE__FIREBALL) : nullptr;
+  return fireball && !fireball->IsLearned();
+}
+
 using Goal = AutoPlayGoal;
 using Plan = AutoPlayPlan;
 
@@ -532,7 +540,11 @@ bool AutoPlayDriver::FightOnTheLine(PlayerCharacter& hero, const Plan& plan, boo
   if (cells == 1 && BlinkAway(hero, CellOf(*enemy))) return true;
   if (FreezeTheStrongest(hero, wanted)) return true;
   if (Face(hero, CellOf(*enemy))) return true;
-  if (DrinkWhenLow(hero) || UseReadySkill(hero, false, FreezeReserve(hero), cells)) return true;
+  // A Mage with no skill yet has its wand alone: seed 1's fell to the tutorial's elite orc with the
+  // orc at 25 of its 198, the potion drunk at 40 % too late to carry it through.
+  const std::int32_t drinkBelow =
+      GridMageWithoutSkill(hero) && StrongEnemyBeside(hero) ? kDrinkAtStrongBelowPercent : kDrinkBelowPercent;
+  if (DrinkBelow(hero, drinkBelow) || UseReadySkill(hero, false, FreezeReserve(hero), cells)) return true;
   Tap(PlayerControls::ACTION_ATTACK_INTERACT);
   return true;
 }

@@ -409,23 +409,25 @@ bool PotionReady(const game::PlayerCharacter& hero) {
          potion->SkillPossible();
 }
 
-// The share of its health, in percent, below which the hero beside an enemy of that kind drinks.
+// The share of its health, in percent, below which the hero of the class beside an enemy of that
+// kind drinks; a Mage's share holds only while it has learned no skill (its fireball comes first).
 struct DrinkCase {
   const char* name;
+  game::CharacterClass heroClass;
   game::CharacterType kind;
   int drinkBelow;
 };
 
 class AGridHeroBeside : public testing::TestWithParam<DrinkCase> {};
 
-// The tutorial's enemies made the case's kind: the Warden never swings at one beside it with its
-// potion ready below the case's share of its health, and it drinks beside one at least once.
+// The tutorial's enemies made the case's kind: the hero never swings (or shoots) at one beside it
+// with its potion ready below the case's share of its health, and it drinks beside one at least once.
 TEST_P(AGridHeroBeside, DrinksBelowItsShareOfHealth) {
   const DrinkCase c = GetParam();
   bool made = false;
   int swingsWhenLow = 0, drinks = 0;
-  PlayTheGridTutorial(game::CharacterClass::WARDEN, [&](int frame, const game::PlayerCharacter& hero,
-                                                        const game::Cell* here, game::Orientation, game::DataModel&) {
+  PlayTheGridTutorial(c.heroClass, [&](int frame, const game::PlayerCharacter& hero, const game::Cell* here,
+                                       game::Orientation, game::DataModel&) {
     if (!made)
       for (const auto& ref : game::CharacterManager::Instance().enemyCharacters)
         if (game::EnemyCharacter* enemy = ref.Get()) {
@@ -439,6 +441,8 @@ TEST_P(AGridHeroBeside, DrinksBelowItsShareOfHealth) {
         beside = beside || (at && std::abs(at->dataX - here->dataX) + std::abs(at->dataY - here->dataY) == 1);
       }
     game::CharacterStats* stats = hero.stats.Get();
+    const game::CustomSkill* fireball = hero.skills ? hero.skills->GetSkill(game::Skill::MAGE__FIREBALL) : nullptr;
+    if (c.heroClass == game::CharacterClass::MAGE && (!fireball || fireball->IsLearned())) return;
     if (!beside || !stats || !PotionReady(hero)) return;
     const bool low = stats->CurrentHealth() * 100 < stats->MaxHealth() * c.drinkBelow;
     if (Pressed(game::PlayerControls::ACTION_DRINK_POTION)) ++drinks;
@@ -454,9 +458,13 @@ TEST_P(AGridHeroBeside, DrinksBelowItsShareOfHealth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AutoPlayGridChase, AGridHeroBeside,
-                         testing::Values(DrinkCase{"AnElite", game::CharacterType::ELITE, 60},
-                                         DrinkCase{"ABoss", game::CharacterType::BOSS, 60},
-                                         DrinkCase{"APlainEnemy", game::CharacterType::NORMAL, 40}),
+                         testing::Values(DrinkCase{"AnElite", game::CharacterClass::WARDEN, game::CharacterType::ELITE, 60},
+                                         DrinkCase{"ABoss", game::CharacterClass::WARDEN, game::CharacterType::BOSS, 60},
+                                         DrinkCase{"APlainEnemy", game::CharacterClass::WARDEN, game::CharacterType::NORMAL, 40},
+                                         DrinkCase{"AnEliteShotAtByAMageWithNoSkillYet", game::CharacterClass::MAGE,
+                                                   game::CharacterType::ELITE, 60},
+                                         DrinkCase{"APlainEnemyShotAtByAMageWithNoSkillYet", game::CharacterClass::MAGE,
+                                                   game::CharacterType::NORMAL, 40}),
                          [](const testing::TestParamInfo<DrinkCase>& info) { return info.param.name; });
 
 // The tutorial's enemies made bosses, and the Ranger given a bow, the freezing shot in slot 1 and
