@@ -720,7 +720,7 @@ bool AutoPlayDriver::UseReadySkill(PlayerCharacter& hero, bool blink, std::int32
     // Cast at an enemy beyond its reach, the hands' lightning held the Mage for three seconds and
     // hit nothing, and the frost nova froze nothing.
     if (cells > GridSkillReachCells(skill->id)) continue;
-    if (gridMage_ && skill->id == Skill::MAGE__LIGHTNING_HANDS && !StandsTheHandsLightning(hero)) continue;
+    if (gridClass_ == CharacterClass::MAGE && skill->id == Skill::MAGE__LIGHTNING_HANDS && !StandsTheHandsLightning(hero)) continue;
     if (keepEnergy > 0 && (skill->id == Skill::RANGER__FREEZING_SHOT || skill->energyRequired > spare)) continue;
     nextSkill_ = n % 5 + 1;
     Tap(kSkillActions[n - 1]);

@@ -21,6 +21,7 @@
 
 #include "engine/core/Math.h"
 #include "selfchecks/AutoPlayErrands.h"
+#include "types/CharacterClass.h"
 #include "types/Skill.h"
 
 namespace engine {
@@ -182,12 +183,9 @@ class AutoPlayDriver {
   std::shared_ptr<AutoPlayTally> tally_;
   std::string held_;
   std::string lastAction_;
-  // The hero is a Mage under a grid scheme (its skills are learned in an order of their own).
-  bool gridMage_ = false;
-  // The hero is a Warden under a grid scheme (its retaliation comes before the shield bash).
-  bool gridWarden_ = false;
-  // The hero is a Ranger under a grid scheme (its wolf is learned first).
-  bool gridRanger_ = false;
+  // The hero's class under a grid scheme (none under scheme eight): each class learns its skills
+  // in an order of its own there.
+  CharacterClass gridClass_ = CharacterClass::NONE;
   // The cell a blink away was refused on, facing away (none: no refusal on this level yet).
   const Cell* blinkRefusedAt_ = nullptr;
   int wait_ = 0;

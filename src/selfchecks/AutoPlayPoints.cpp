@@ -66,12 +66,12 @@ int EmptySlot(const PlayerSkills& tree) {
 // scheme learns its wolf first: it shoots from its cell too, and seed 1's fell where more than one
 // enemy came at once (the mines' elite orc before it and a goblin behind it, the halls' boss with
 // a gargoyle and a kobold); the wolf takes the blows of the one it bites.
-std::vector<CustomSkill*> LearningOrder(PlayerSkills& tree, bool gridMage, bool gridWarden, bool gridRanger) {
+std::vector<CustomSkill*> LearningOrder(PlayerSkills& tree, CharacterClass gridClass) {
   std::vector<CustomSkill*> skills = TreeOf(tree);
-  if (gridRanger)
+  if (gridClass == CharacterClass::RANGER)
     std::stable_partition(skills.begin(), skills.end(),
                           [](const CustomSkill* skill) { return skill && skill->id == Skill::RANGER__SUMMON_WOLF; });
-  if (gridWarden) {
+  if (gridClass == CharacterClass::WARDEN) {
     const auto at = [&](Skill id) {
       return std::find_if(skills.begin(), skills.end(), [id](const CustomSkill* s) { return s && s->id == id; });
     };
@@ -79,7 +79,7 @@ std::vector<CustomSkill*> LearningOrder(PlayerSkills& tree, bool gridMage, bool 
         retaliation != skills.end() && bash < retaliation)
       std::rotate(bash, retaliation, retaliation + 1);
   }
-  if (!gridMage) return skills;
+  if (gridClass != CharacterClass::MAGE) return skills;
   // (the blink is the tree's first)
   std::stable_partition(skills.begin(), skills.end(),
                         [](const CustomSkill* skill) { return skill && skill->id == Skill::MAGE__FIREBALL; });
@@ -87,12 +87,12 @@ std::vector<CustomSkill*> LearningOrder(PlayerSkills& tree, bool gridMage, bool 
 }
 
 // The skill the next skill point goes to, or none.
-CustomSkill* SkillToLearn(PlayerSkills& tree, bool gridMage, bool gridWarden, bool gridRanger) {
+CustomSkill* SkillToLearn(PlayerSkills& tree, CharacterClass gridClass) {
   if (tree.pointsToSpent < 1) return nullptr;
   const bool slotFree = EmptySlot(tree) != 0;
   CustomSkill* rankUp = nullptr;
   CustomSkill* any = nullptr;
-  for (CustomSkill* skill : LearningOrder(tree, gridMage, gridWarden, gridRanger)) {
+  for (CustomSkill* skill : LearningOrder(tree, gridClass)) {
     if (!skill || !skill->CanLearnSkill()) continue;
     if (skill->active && !skill->IsLearned() && slotFree) return skill;
     if (!rankUp && skill->active && skill->IsLearned()) rankUp = skill;
@@ -133,10 +133,8 @@ bool AutoPlayDriver::TickPoints(PlayerCharacter& hero) {
   if (!sheet || !stats) return false;
   const PlayerController* controller = hero.Controller();
   const PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
-  gridMage_ = hero.IsCharacterClass(CharacterClass::MAGE) && controls && !controls->IsSchemeEight();
-  gridWarden_ = hero.IsCharacterClass(CharacterClass::WARDEN) && controls && !controls->IsSchemeEight();
-  gridRanger_ = hero.IsCharacterClass(CharacterClass::RANGER) && controls && !controls->IsSchemeEight();
-  const bool skillWork = tree && (SkillToLearn(*tree, gridMage_, gridWarden_, gridRanger_) || SkillToPlace(*tree));
+  gridClass_ = controls && !controls->IsSchemeEight() ? hero.characterClass : CharacterClass::NONE;
+  const bool skillWork = tree && (SkillToLearn(*tree, gridClass_) || SkillToPlace(*tree));
   const bool open = sheet->IsGuiOverlayShown();
   if (!e.pointsOpened) {
     if (open || (stats->pointsToSpent < 1 && !skillWork) || e.pointPresses > kPressLimit) return false;
@@ -211,7 +209,7 @@ void AutoPlayDriver::SpendSkillPoint(UISkillsPanel& panel, PlayerSkills& tree) {
     return;
   }
   CustomSkill* place = SkillToPlace(tree);
-  CustomSkill* skill = place ? place : SkillToLearn(tree, gridMage_, gridWarden_, gridRanger_);
+  CustomSkill* skill = place ? place : SkillToLearn(tree, gridClass_);
   if (!skill) return;
   if (panel.selectedSkill.Get() != skill) {
     PressButton(IconOf(panel, tree, skill));
