@@ -204,6 +204,8 @@ void LevelContent::ReadTiles(const std::string& path) {
     auto tile = std::make_shared<TileTemplate>();
     tile->name = w[1];
     tile->set = w[2];
+    tile->file = r.path();
+    tile->line = r.line();
     if (!names.insert(tile->name).second) r.Fail("tile \"" + tile->name + "\" is defined twice");
     if (std::find(std::begin(kSets), std::end(kSets), tile->set) == std::end(kSets)) r.Fail("unknown tile set kind \"" + tile->set + "\"");
     tile->shape = EntranceByName(r, w[3]);
@@ -863,7 +865,9 @@ engine::Transform& LinkPoint(engine::SceneObject& from, engine::Vec3 fromAt, eng
 }
 
 void Link(const TileTemplate& tile, Links& links, float block) {
-  auto fail = [&](const std::string& what) { throw LevelContentError("tile \"" + tile.name + "\": " + what); };
+  auto fail = [&](const std::string& what) {
+    throw LevelContentError(tile.file + ":" + std::to_string(tile.line) + ": tile \"" + tile.name + "\": " + what);
+  };
   if (links.levers.size() != links.leverDoors.size())
     fail(std::to_string(links.levers.size()) + " levers (l) for " + std::to_string(links.leverDoors.size()) +
          " lever doors (D)");
@@ -999,7 +1003,8 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
           break;
         case 'L': {
           if (!floorAt(i + 1, j))
-            throw LevelContentError("tile \"" + tile.name + "\": the block south of a ladder (L) must be floor");
+            throw LevelContentError(tile.file + ":" + std::to_string(tile.line) + ": tile \"" + tile.name +
+                                    "\": the block south of a ladder (L) must be floor");
           engine::SceneObject& ladder = Interactable<LadderInteractable>(pivot, "Ladder" + suffix, at);
           SolidBody(ladder);
           links.ladders.emplace_back(&ladder, at);

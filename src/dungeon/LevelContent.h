@@ -32,6 +32,9 @@ struct TileTemplate {
   EntranceType shape = EntranceType::X;
   std::vector<std::string> rows;  // one character per block of 4 by 4 world units
   engine::Ref<engine::SceneObject> object;
+  // Where the tile is read from, for the errors of its build (its links are checked only then).
+  std::string file;
+  int line = 0;
 };
 
 struct TileSet {

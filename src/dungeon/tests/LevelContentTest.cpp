@@ -111,6 +111,30 @@ TEST_P(BrokenContent, NamesTheFileAndTheLine) {
   }
 }
 
+// A tile's links are checked only when its template is built, after the files are read: the
+// error still names the file and the tile's line.
+TEST(BrokenContent, ATilesUnlinkedLeverOrLadderNamesTheFileAndTheTilesLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"#.#\n#l#\n###\n", ": tile \"t\": 1 levers (l) for 0 lever doors (D)"},
+      {"#.#\n#L#\n#.#\n", ": tile \"t\": a ladder (L) without its other end"}};
+  for (const auto& [rows, expected] : cases) {
+    engine::Runtime rt;
+    engine::testing::ScratchFolder folder;
+    for (const char* name : {"themes.txt", "tiles.txt", "levels.txt"})
+      std::filesystem::copy_file(LevelContent::DefaultFolder() + "/" + name, folder / name);
+    std::ifstream game(folder / "tiles.txt");
+    int lines = 0;
+    for (std::string line; std::getline(game, line);) ++lines;
+    std::ofstream(folder / "tiles.txt", std::ios::app) << "\ntileset unlinked\ntile t side N\n" << rows << "end\n";
+    try {
+      LevelContent::Load(folder.path());
+      ADD_FAILURE() << "accepted " << rows;
+    } catch (const game::LevelContentError& e) {
+      EXPECT_EQ(std::string(e.what()), folder / "tiles.txt" + ":" + std::to_string(lines + 3) + expected);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenContent,
     testing::Values(std::make_tuple("themes.txt", "", ": cannot be read"),
