@@ -135,7 +135,7 @@ int SchemeEightMovementResolver::GetSchemeEightOverlaps(const engine::CapsuleCol
                                                         int layerMask) {
   if (!capsule) return 0;
   const auto [centre, radius, half] = s8q::CapsuleAt(*capsule, offset);
-  return s8q::OverlapCapsule(centre, half, radius, layerMask, QTI::Ignore, state().schemeEightOverlapHits);
+  return s8q::OverlapCapsule(centre, half, radius, layerMask, QTI::Ignore, state().schemeEightOverlapHits, &queries_);
 }
 
 const std::vector<engine::Collider*>& SchemeEightMovementResolver::SchemeEightOverlapHits() const {
@@ -158,7 +158,7 @@ bool SchemeEightMovementResolver::TryGetSchemeEightMovementCollision(Vec3 moveme
   const float length = movement.Magnitude();
   std::vector<engine::RaycastHit>& hits = state().freeMovementCollisionHits;
   const int count = s8q::CapsuleCast(centre + axis, centre - axis, radius, movement / length,
-                                     length + freeMovementCollisionSkin, layerMask, QTI::Ignore, hits);
+                                     length + freeMovementCollisionSkin, layerMask, QTI::Ignore, hits, &queries_);
   const CustomCharacter* hero = hero_->character.Get();
   bool found = false;
   for (int i = 0; i < count; ++i) {

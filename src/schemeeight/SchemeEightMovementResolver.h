@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "schemeeight/SchemeEightCollisionQueries.h"
 #include "schemeeight/SchemeEightHeroBound.h"
 
 namespace engine {
@@ -102,6 +103,9 @@ class SchemeEightMovementResolver : public SchemeEightHeroBound<SchemeEightMovem
 
  private:
   SchemeEightState& state() const;
+
+  // The capsule queries a frame's resolving asks again unchanged, answered while the world stays.
+  s8q::QueryMemo queries_;
 };
 
 }  // namespace game

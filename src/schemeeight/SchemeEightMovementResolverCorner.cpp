@@ -57,11 +57,11 @@ bool SchemeEightMovementResolver::IsSchemeEightCornerSegmentSafe(engine::Capsule
   const auto [centre, radius, half] = s8q::CapsuleAt(*capsule, offset);
   const Vec3 axis{0.0f, half, 0.0f};
   const int casts = s8q::CapsuleCast(centre + axis, centre - axis, radius, movement / length, length + 0.02f, layerMask,
-                                     QTI::Collide, s.freeMovementCollisionHits);
+                                     QTI::Collide, s.freeMovementCollisionHits, &queries_);
   for (int i = 0; i < casts; ++i)
     if (IsSchemeEightWaterOrHoleTrigger(s.freeMovementCollisionHits[i].collider.Get())) return false;
-  const int overlaps =
-      s8q::OverlapCapsule(centre + movement, half, radius, layerMask, QTI::Collide, s.schemeEightOverlapHits);
+  const int overlaps = s8q::OverlapCapsule(centre + movement, half, radius, layerMask, QTI::Collide,
+                                           s.schemeEightOverlapHits, &queries_);
   for (int i = 0; i < overlaps; ++i)
     if (IsSchemeEightWaterOrHoleTrigger(s.schemeEightOverlapHits[i])) return false;
   const int count = GetSchemeEightOverlaps(capsule, offset + movement, layerMask);

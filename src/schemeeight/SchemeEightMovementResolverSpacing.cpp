@@ -3,7 +3,9 @@
 // squeezed through with a 0.15 m ring; spacing the hero started a move inside can be left again;
 // and the hero is pushed out of character bodies, level geometry and water or hole hazards.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "characters/CustomCharacter.h"
@@ -30,6 +32,11 @@ namespace {
 constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
 
 Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
+
+// Bit for bit (0, 1, 0): `up * half` is then (0, half, 0) exactly, for a finite half.
+bool IsExactlyWorldUp(Vec3 up) {
+  return std::bit_cast<std::uint32_t>(up.x) == 0 && up.y == 1.0f && std::bit_cast<std::uint32_t>(up.z) == 0;
+}
 
 bool Contains(const std::vector<engine::Collider*>& list, int count, const engine::Collider* c) {
   return std::find(list.begin(), list.begin() + std::min<int>(count, static_cast<int>(list.size())), c) !=
@@ -68,12 +75,12 @@ Vec3 SchemeEightMovementResolver::ResolveSchemeEightEnemySpacingOverlaps(Vec3 mo
   SchemeEightState& s = state();
   const auto [centre, radius, half] = s8q::CapsuleAt(*capsule, offset);
   const int mask = CustomUtils::GetCharacterMask();
-  const int count =
-      s8q::OverlapCapsule(centre, half, radius + schemeEightEnemySpacing, mask, QTI::Ignore, s.schemeEightOverlapHits);
+  const int count = s8q::OverlapCapsule(centre, half, radius + schemeEightEnemySpacing, mask, QTI::Ignore,
+                                        s.schemeEightOverlapHits, &queries_);
   int gapCount = 0;
   if (useGapSpacing)
     gapCount = s8q::OverlapCapsule(centre, half, radius + schemeEightGapEnemySpacing, mask, QTI::Ignore,
-                                   s.schemeEightGapOverlapHits);
+                                   s.schemeEightGapOverlapHits, &queries_);
   std::vector<Vec3>& normals = s.schemeEightEnemySpacingNormals;
   normals.clear();
   for (int i = 0; i < count; ++i) {
@@ -121,8 +128,9 @@ bool SchemeEightMovementResolver::TryGetSchemeEightEnemySpacingCollision(Vec3 mo
   bool found = false;
   for (int pass = 0; pass < (useGapSpacing ? 2 : 1); ++pass) {
     const float ring = radius + (pass == 0 ? schemeEightEnemySpacing : schemeEightGapEnemySpacing);
-    const int count = s8q::CapsuleCast(centre + axis, centre - axis, ring, direction, length + 0.02f,
-                                       CustomUtils::GetCharacterMask(), QTI::Ignore, s.freeMovementCollisionHits);
+    const int count =
+        s8q::CapsuleCast(centre + axis, centre - axis, ring, direction, length + 0.02f, CustomUtils::GetCharacterMask(),
+                         QTI::Ignore, s.freeMovementCollisionHits, &queries_);
     for (int i = 0; i < count; ++i) {
       const engine::RaycastHit& hit = s.freeMovementCollisionHits[i];
       const engine::Collider* c = hit.collider.Get();
@@ -150,8 +158,9 @@ bool SchemeEightMovementResolver::TryFindSchemeEightEnemyGap(Vec3 movement, engi
   Vec3 centre;
   float radius, half;
   GetSchemeEightCapsuleGeometry(*capsule, centre, radius, half);
-  const int count = s8q::OverlapCapsule(centre + direction * 0.25f, half, radius + schemeEightEnemySpacing + 0.75f,
-                                        CustomUtils::GetCharacterMask(), QTI::Ignore, s.schemeEightGapQueryHits);
+  const int count =
+      s8q::OverlapCapsule(centre + direction * 0.25f, half, radius + schemeEightEnemySpacing + 0.75f,
+                          CustomUtils::GetCharacterMask(), QTI::Ignore, s.schemeEightGapQueryHits, &queries_);
   engine::Collider* left = nullptr;
   engine::Collider* right = nullptr;
   float leftDistance = 0.0f, rightDistance = 0.0f;
@@ -294,12 +303,17 @@ bool SchemeEightMovementResolver::TryGetSchemeEightOverlapRecovery(engine::Capsu
     const Vec3 axis = t.up() * half;
     std::vector<engine::Collider*>& hits = s.schemeEightOverlapHits;
     int count = 0;
-    if (hits.empty()) hits.resize(1);
-    for (;;) {
-      count =
-          engine::Physics::OverlapCapsuleNonAlloc(centre + axis, centre - axis, radius, hits, layerMask, QTI::Collide);
-      if (count < static_cast<int>(hits.size())) break;
-      hits.resize(hits.size() * 2);
+    if (IsExactlyWorldUp(t.up()) && std::isfinite(half)) {
+      // The same end centres as the resolver's upright queries: answered from the frame's memo.
+      count = s8q::OverlapCapsule(centre, half, radius, layerMask, QTI::Collide, hits, &queries_);
+    } else {
+      if (hits.empty()) hits.resize(1);
+      for (;;) {
+        count = engine::Physics::OverlapCapsuleNonAlloc(centre + axis, centre - axis, radius, hits, layerMask,
+                                                        QTI::Collide);
+        if (count < static_cast<int>(hits.size())) break;
+        hits.resize(hits.size() * 2);
+      }
     }
     if (count == 0) break;
     const engine::Collider* solid = nullptr;
@@ -393,7 +407,7 @@ bool SchemeEightMovementResolver::TryGetSchemeEightChargeRingOverlap(engine::Cap
   float radius, half;
   GetSchemeEightCapsuleGeometry(*capsule, centre, radius, half);
   const int count = s8q::OverlapCapsule(centre, half, radius + schemeEightEnemySpacing, CustomUtils::GetCharacterMask(),
-                                        QTI::Ignore, s.schemeEightOverlapHits);
+                                        QTI::Ignore, s.schemeEightOverlapHits, &queries_);
   float best = 0.0f;
   for (int i = 0; i < count; ++i) {
     engine::Collider* other = s.schemeEightOverlapHits[i];
