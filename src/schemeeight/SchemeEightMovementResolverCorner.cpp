@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "characters/CustomCharacter.h"
 #include "dungeon/DataModel.h"
@@ -99,15 +100,19 @@ bool SchemeEightMovementResolver::TryGetSchemeEightCornerAssistMovement(Vec3 req
   if (s.schemeEightCornerAssistSpent && sameBody && sameWay && stuck) return false;
   s.schemeEightCornerAssistSpent = false;
 
-  // Wall-blocked: a wall, not a character, and no enemy ring at or before it.
-  engine::RaycastHit wall;
-  bool wallBlocked = false;
-  if (TryGetSchemeEightMovementCollision(flat, capsule, layerMask, wall, {}) &&
-      !IsSchemeEightCharacterCollider(wall.collider.Get())) {
-    engine::RaycastHit ring;
-    wallBlocked = !(TryGetSchemeEightEnemySpacingCollision(flat, capsule, {}, false, false, ring) &&
-                    ring.distance <= wall.distance);
-  }
+  // Wall-blocked: a wall, not a character, and no enemy ring at or before it. Cast only where the
+  // answer decides (a blocked, stuck move): most frames walk freely and never read it.
+  std::optional<bool> wallBlockedAnswer;
+  auto wallBlocked = [&] {
+    if (!wallBlockedAnswer) {
+      engine::RaycastHit wall, ring;
+      wallBlockedAnswer = TryGetSchemeEightMovementCollision(flat, capsule, layerMask, wall, {}) &&
+                          !IsSchemeEightCharacterCollider(wall.collider.Get()) &&
+                          !(TryGetSchemeEightEnemySpacingCollision(flat, capsule, {}, false, false, ring) &&
+                            ring.distance <= wall.distance);
+    }
+    return *wallBlockedAnswer;
+  };
 
   Vec3 centre;
   float radius, half;
@@ -115,11 +120,11 @@ bool SchemeEightMovementResolver::TryGetSchemeEightCornerAssistMovement(Vec3 req
   const float maximum = schemeEightCornerAssistMaximumRadiusRatio * radius;
   const Vec3 probe = d * (schemeEightCornerAssistForwardProbeRadiusRatio * radius);
 
-  if (s.schemeEightCornerAssistActive && !(sameBody && sameWay && blocked && wallBlocked && stuck))
+  if (s.schemeEightCornerAssistActive && !(sameBody && sameWay && blocked && stuck && wallBlocked()))
     s.schemeEightCornerAssistActive = false;
 
   if (!s.schemeEightCornerAssistActive) {
-    if (!blocked || !wallBlocked || !stuck) return false;
+    if (!blocked || !stuck || !wallBlocked()) return false;
     int side = s.schemeEightCornerAssistLastSide != 0 ? s.schemeEightCornerAssistLastSide : 1;
     const PlayerControls* c = hero_->controls.Get();
     const engine::Vec2 stick = c ? c->GetFreeMovementAxes() : engine::Vec2{};
