@@ -192,6 +192,7 @@ void PhysicsWorld::Refresh(int slot, std::vector<std::pair<geom::Aabb, int>>* ne
   e.layer = e.collider->sceneObject().layer();
   ++layerRevisions_[e.layer];
   e.hasShape = e.collider->WorldShape(e.shape);
+  e.shapeVersion = ++shapeVersions_;
   e.trigger = e.collider->isTrigger();
   SetTriggerSlot(slot, e.hasShape && e.trigger);
   if (e.hasShape) {
@@ -1254,6 +1255,7 @@ void PhysicsWorld::UpdateContacts() {
   if (contactBodies_.size() < entries_.size()) {
     contactBodies_.resize(entries_.size(), nullptr);
     contactBodyStamps_.resize(entries_.size(), 0);
+    triggerMemos_.resize(entries_.size());
   }
   if (++contactStamp_ == 0) {  // wrapped: no stamp left over may match
     std::fill(contactBodyStamps_.begin(), contactBodyStamps_.end(), 0);
@@ -1264,6 +1266,16 @@ void PhysicsWorld::UpdateContacts() {
   // collider for a refresh), so the listed slots are every trigger with a shape.
   for (int slot : triggerSlots_) {
     const Entry& t = entries_[slot];
+    TriggerMemo& memo = triggerMemos_[static_cast<std::size_t>(slot)];
+    if (memo.version != t.shapeVersion) memo.answers.clear();
+    memoScratch_.clear();
+    // The last answer for the pair: 1 overlaps, 0 not, -1 none kept for these two shapes.
+    auto known = [&](int other, const Entry& o) {
+      auto at = std::lower_bound(memo.answers.begin(), memo.answers.end(), other,
+                                 [](const OverlapMemo& m, int s) { return m.slot < s; });
+      if (at == memo.answers.end() || at->slot != other || at->version != o.shapeVersion) return -1;
+      return at->overlaps ? 1 : 0;
+    };
     // The query's candidates, as an overlap query lists them: each once, a superset of what the
     // exact test accepts, and their order undone by the sort below.
     OverlapCandidates(t.shape.Bounds(), [&](int other) {
@@ -1271,15 +1283,27 @@ void PhysicsWorld::UpdateContacts() {
       const Entry& o = entries_[other];
       if (!o.collider || !o.hasShape) return;
       if (o.collider->isTrigger() && o.id < t.id) return;  // that trigger's own pass finds the pair
-      if (&t.collider->sceneObject() == &o.collider->sceneObject() ||
-          !CanContact(*t.collider, ContactBodyOf(slot), *o.collider, ContactBodyOf(other)) ||
-          !geom::Overlaps(t.shape, o.shape))
+      // Apart before and not moved since: no pair, whatever the filters say (they cost more).
+      const int was = known(other, o);
+      if (was == 0) {
+        memoScratch_.push_back({other, o.shapeVersion, false});
         return;
+      }
+      if (&t.collider->sceneObject() == &o.collider->sceneObject() ||
+          !CanContact(*t.collider, ContactBodyOf(slot), *o.collider, ContactBodyOf(other)))
+        return;
+      const bool overlaps = was == 1 || geom::Overlaps(t.shape, o.shape);
+      memoScratch_.push_back({other, o.shapeVersion, overlaps});
+      if (!overlaps) return;
       auto key = Key(t.id, o.id);
       Collider* a = t.id < o.id ? t.collider : o.collider;
       Collider* b = t.id < o.id ? o.collider : t.collider;
       now.push_back({key.first, key.second, Ref<Collider>(a), Ref<Collider>(b)});
     });
+    std::sort(memoScratch_.begin(), memoScratch_.end(),
+              [](const OverlapMemo& x, const OverlapMemo& y) { return x.slot < y.slot; });
+    memo.answers.swap(memoScratch_);
+    memo.version = t.shapeVersion;
   }
   SortPairs(now);
   std::vector<const Contact*> exits, enters, stays;

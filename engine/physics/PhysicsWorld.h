@@ -260,6 +260,8 @@ class PhysicsWorld {
     bool hasShape = false;
     bool dirty = false;
     bool trigger = false;  // its collider's flag when it was last refreshed
+    // A new number each time its shape is computed (never one another entry had).
+    std::uint64_t shapeVersion = 0;
     int id = 0;  // instance id: creation order
     int layer = -1;  // its object's layer when it was last refreshed
     geom::Shape shape;
@@ -341,6 +343,21 @@ class PhysicsWorld {
   std::vector<Rigidbody*> contactBodies_;
   std::vector<std::uint32_t> contactBodyStamps_;
   std::uint32_t contactStamp_ = 0;
+  // By trigger slot: the exact overlap answers of its last contact update, by the other slot and
+  // both shapes' versions, ascending by slot. A pair whose two shapes are the ones it was tested
+  // with keeps its answer.
+  struct OverlapMemo {
+    int slot;
+    std::uint64_t version;
+    bool overlaps;
+  };
+  struct TriggerMemo {
+    std::uint64_t version = 0;
+    std::vector<OverlapMemo> answers;
+  };
+  std::vector<TriggerMemo> triggerMemos_;
+  std::vector<OverlapMemo> memoScratch_;
+  std::uint64_t shapeVersions_ = 0;
   geom::AabbTree tree_;
   geom::CellGrid cells_;
   std::uint32_t layerMatrix_[32];

@@ -185,7 +185,7 @@ TEST(Triggers, TwoTriggersMakeOnePairAndSolidsAloneMakeNone) {
 // The pairs each frame reports (enter or stay) are every overlapping pair with a trigger that may
 // touch, computed afresh over all colliders, while colliders move, switch between trigger and
 // solid, are switched off, destroyed and made again in freed slots, lose and regain their mesh,
-// and join and leave one body.
+// join and leave one body, and have their pair ignored, while others stay where they were.
 TEST(Triggers, ReportedPairsMatchEveryOverlappingPairThroughChanges) {
   g_journal.clear();
   engine::Runtime rt;
@@ -271,8 +271,11 @@ TEST(Triggers, ReportedPairsMatchEveryOverlappingPairThroughChanges) {
         if (auto* mesh = dynamic_cast<engine::MeshCollider*>(c)) {
           if (mesh->hasMesh()) mesh->ClearMesh();
           else mesh->SetMeshBounds(engine::Bounds({0, 0, 0}, {1.2f, 1.2f, 1.2f}));
-        } else {
+        } else if (next(2) == 0) {
           body.SetDetectCollisions(!body.detectCollisions());
+        } else {  // a filter change that moves no shape
+          engine::Collider& with = *colliders[static_cast<std::size_t>((k + 1) % kObjects)];
+          Physics::IgnoreCollision(*c, with, !Physics::World().GetIgnoreCollision(*c, with));
         }
         break;
     }
