@@ -153,6 +153,7 @@ void PhysicsWorld::Unregister(Collider& c) {
   cells_.Remove(slot);
   ++revision_;
   if (entries_[slot].layer >= 0) ++layerRevisions_[entries_[slot].layer];
+  SetTriggerSlot(slot, false);
   entries_[slot] = {};
   freeSlots_.push_back(slot);
   c.slot_.index = -1;
@@ -191,6 +192,9 @@ void PhysicsWorld::Refresh(int slot, std::vector<std::pair<geom::Aabb, int>>* ne
   e.layer = e.collider->sceneObject().layer();
   ++layerRevisions_[e.layer];
   e.hasShape = e.collider->WorldShape(e.shape);
+  e.shapeVersion = ++shapeVersions_;
+  e.trigger = e.collider->isTrigger();
+  SetTriggerSlot(slot, e.hasShape && e.trigger);
   if (e.hasShape) {
     e.axisBox = geom::AxisBoxOf(e.shape);
     geom::Aabb box = e.shape.Bounds();
@@ -248,6 +252,13 @@ void PhysicsWorld::SyncTransforms() {
   newLeaves_.clear();
 }
 
+void PhysicsWorld::SetTriggerSlot(int slot, bool trigger) {
+  auto at = std::lower_bound(triggerSlots_.begin(), triggerSlots_.end(), slot);
+  const bool listed = at != triggerSlots_.end() && *at == slot;
+  if (trigger && !listed) triggerSlots_.insert(at, slot);
+  else if (!trigger && listed) triggerSlots_.erase(at);
+}
+
 std::uint64_t PhysicsWorld::MaskRevision(int mask) const {
   std::uint64_t sum = 0;
   for (auto bits = static_cast<std::uint32_t>(mask); bits != 0; bits &= bits - 1)
@@ -285,8 +296,11 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) cons
 
 bool PhysicsWorld::CanContact(const Collider& a, const Collider& b) const {
   if (&a == &b || &a.sceneObject() == &b.sceneObject()) return false;
-  Rigidbody* ra = a.attachedRigidbody();
-  Rigidbody* rb = b.attachedRigidbody();
+  return CanContact(a, a.attachedRigidbody(), b, b.attachedRigidbody());
+}
+
+bool PhysicsWorld::CanContact(const Collider& a, const Rigidbody* ra, const Collider& b, const Rigidbody* rb) const {
+  if (&a == &b || &a.sceneObject() == &b.sceneObject()) return false;
   if (ra && ra == rb) return false;  // parts of one body
   if ((ra && !ra->detectCollisions()) || (rb && !rb->detectCollisions())) return false;
   int la = a.sceneObject().layer(), lb = b.sceneObject().layer();
@@ -1226,24 +1240,70 @@ void PhysicsWorld::DeliverCollisions() {
   for (auto* t : stays) DeliverCollision(kStay, *t);
 }
 
+Rigidbody* PhysicsWorld::ContactBodyOf(int slot) {
+  const auto at = static_cast<std::size_t>(slot);
+  if (contactBodyStamps_[at] != contactStamp_) {
+    contactBodies_[at] = entries_[at].collider->attachedRigidbody();
+    contactBodyStamps_[at] = contactStamp_;
+  }
+  return contactBodies_[at];
+}
+
 void PhysicsWorld::UpdateContacts() {
   if (inContacts_) return;
   SyncTransforms();
+  if (contactBodies_.size() < entries_.size()) {
+    contactBodies_.resize(entries_.size(), nullptr);
+    contactBodyStamps_.resize(entries_.size(), 0);
+    triggerMemos_.resize(entries_.size());
+  }
+  if (++contactStamp_ == 0) {  // wrapped: no stamp left over may match
+    std::fill(contactBodyStamps_.begin(), contactBodyStamps_.end(), 0);
+    contactStamp_ = 1;
+  }
   std::vector<Contact> now;
-  for (int slot = 0; slot < static_cast<int>(entries_.size()); ++slot) {
+  // The synced entries' trigger flags are their colliders' (a change of the flag marks the
+  // collider for a refresh), so the listed slots are every trigger with a shape.
+  for (int slot : triggerSlots_) {
     const Entry& t = entries_[slot];
-    if (!t.collider || !t.hasShape || !t.collider->isTrigger()) continue;
-    tree_.Query(t.shape.Bounds(), [&](int other) {
+    TriggerMemo& memo = triggerMemos_[static_cast<std::size_t>(slot)];
+    if (memo.version != t.shapeVersion) memo.answers.clear();
+    memoScratch_.clear();
+    // The last answer for the pair: 1 overlaps, 0 not, -1 none kept for these two shapes.
+    auto known = [&](int other, const Entry& o) {
+      auto at = std::lower_bound(memo.answers.begin(), memo.answers.end(), other,
+                                 [](const OverlapMemo& m, int s) { return m.slot < s; });
+      if (at == memo.answers.end() || at->slot != other || at->version != o.shapeVersion) return -1;
+      return at->overlaps ? 1 : 0;
+    };
+    // The query's candidates, as an overlap query lists them: each once, a superset of what the
+    // exact test accepts, and their order undone by the sort below.
+    OverlapCandidates(t.shape.Bounds(), [&](int other) {
       if (other == slot) return;
       const Entry& o = entries_[other];
       if (!o.collider || !o.hasShape) return;
       if (o.collider->isTrigger() && o.id < t.id) return;  // that trigger's own pass finds the pair
-      if (!CanContact(*t.collider, *o.collider) || !geom::Overlaps(t.shape, o.shape)) return;
+      // Apart before and not moved since: no pair, whatever the filters say (they cost more).
+      const int was = known(other, o);
+      if (was == 0) {
+        memoScratch_.push_back({other, o.shapeVersion, false});
+        return;
+      }
+      if (&t.collider->sceneObject() == &o.collider->sceneObject() ||
+          !CanContact(*t.collider, ContactBodyOf(slot), *o.collider, ContactBodyOf(other)))
+        return;
+      const bool overlaps = was == 1 || geom::Overlaps(t.shape, o.shape);
+      memoScratch_.push_back({other, o.shapeVersion, overlaps});
+      if (!overlaps) return;
       auto key = Key(t.id, o.id);
       Collider* a = t.id < o.id ? t.collider : o.collider;
       Collider* b = t.id < o.id ? o.collider : t.collider;
       now.push_back({key.first, key.second, Ref<Collider>(a), Ref<Collider>(b)});
     });
+    std::sort(memoScratch_.begin(), memoScratch_.end(),
+              [](const OverlapMemo& x, const OverlapMemo& y) { return x.slot < y.slot; });
+    memo.answers.swap(memoScratch_);
+    memo.version = t.shapeVersion;
   }
   SortPairs(now);
   std::vector<const Contact*> exits, enters, stays;

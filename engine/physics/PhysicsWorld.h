@@ -259,6 +259,9 @@ class PhysicsWorld {
     int proxy = -1;
     bool hasShape = false;
     bool dirty = false;
+    bool trigger = false;  // its collider's flag when it was last refreshed
+    // A new number each time its shape is computed (never one another entry had).
+    std::uint64_t shapeVersion = 0;
     int id = 0;  // instance id: creation order
     int layer = -1;  // its object's layer when it was last refreshed
     geom::Shape shape;
@@ -301,6 +304,13 @@ class PhysicsWorld {
   template <class F>
   void ForEachColumnCandidate(const ColumnSweeps& sweeps, int cell, const geom::Shape& shape, int mask,
                               bool hitTriggers, F&& visit) const;
+  // CanContact with each collider's attached body already looked up.
+  bool CanContact(const Collider& a, const Rigidbody* ra, const Collider& b, const Rigidbody* rb) const;
+  // The slot's collider's attached body, looked up once per contact update (nothing changes
+  // while the pairs are gathered).
+  Rigidbody* ContactBodyOf(int slot);
+  // Keeps `triggerSlots_` in step with the entry's trigger flag.
+  void SetTriggerSlot(int slot, bool trigger);
   void Step(float dt);
   // One body's move of a step with its contacts (a body with solid colliders that collides).
   void MoveBody(Rigidbody& body, float dt, const std::vector<Collider*>& own, const std::vector<Collider*>& sensors);
@@ -326,6 +336,28 @@ class PhysicsWorld {
   // By slot: how many registrations it has held, so memos kept by slot tell its colliders apart.
   std::vector<std::uint32_t> generations_;
   std::vector<int> dirtySlots_;
+  // The slots whose entry is a trigger with a shape as last refreshed, ascending: the contact
+  // update pairs each of them with what it overlaps, rather than scanning every entry.
+  std::vector<int> triggerSlots_;
+  // By slot: the attached body found in the contact update whose stamp it holds.
+  std::vector<Rigidbody*> contactBodies_;
+  std::vector<std::uint32_t> contactBodyStamps_;
+  std::uint32_t contactStamp_ = 0;
+  // By trigger slot: the exact overlap answers of its last contact update, by the other slot and
+  // both shapes' versions, ascending by slot. A pair whose two shapes are the ones it was tested
+  // with keeps its answer.
+  struct OverlapMemo {
+    int slot;
+    std::uint64_t version;
+    bool overlaps;
+  };
+  struct TriggerMemo {
+    std::uint64_t version = 0;
+    std::vector<OverlapMemo> answers;
+  };
+  std::vector<TriggerMemo> triggerMemos_;
+  std::vector<OverlapMemo> memoScratch_;
+  std::uint64_t shapeVersions_ = 0;
   geom::AabbTree tree_;
   geom::CellGrid cells_;
   std::uint32_t layerMatrix_[32];

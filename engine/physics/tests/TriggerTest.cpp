@@ -2,7 +2,10 @@
 // what each object's components receive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -176,6 +179,113 @@ TEST(Triggers, TwoTriggersMakeOnePairAndSolidsAloneMakeNone) {
   a.SetIsTrigger(true);
   rt.Step(0.02f);
   EXPECT_EQ(Take(), (V{"a stay b", "b stay a", "a update", "b update"}));
+}
+
+
+// The pairs each frame reports (enter or stay) are every overlapping pair with a trigger that may
+// touch, computed afresh over all colliders, while colliders move, switch between trigger and
+// solid, are switched off, destroyed and made again in freed slots, lose and regain their mesh,
+// join and leave one body, and have their pair ignored, while others stay where they were.
+TEST(Triggers, ReportedPairsMatchEveryOverlappingPairThroughChanges) {
+  g_journal.clear();
+  engine::Runtime rt;
+  auto& holder = rt.CreateObject("holder");
+  auto& body = holder.AddComponent<engine::Rigidbody>();
+  body.SetUseGravity(false);
+  body.SetIsKinematic(true);
+  constexpr int kObjects = 6;
+  std::vector<engine::Collider*> colliders(kObjects, nullptr);
+  auto make = [&](int k, Vec3 at) {
+    const std::string name = "o" + std::to_string(k);
+    engine::Collider* c = nullptr;
+    if (k == kObjects - 1) {
+      auto& o = rt.CreateObject(name);
+      o.transform().SetPosition(at);
+      c = &o.AddComponent<engine::MeshCollider>(engine::Bounds({0, 0, 0}, {1.2f, 1.2f, 1.2f}));
+    } else if (k % 2 == 0) {
+      c = &Sphere(rt, name, at, 0.6f);
+    } else {
+      c = &Box(rt, name, at, {1, 1, 1});
+    }
+    c->SetIsTrigger(k < 3);
+    c->sceneObject().AddComponent<Listener>();
+    colliders[static_cast<std::size_t>(k)] = c;
+  };
+  for (int k = 0; k < kObjects; ++k) make(k, {static_cast<float>(k) * 0.7f - 1.5f, 0, 0});
+
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  auto expected = [&] {
+    std::set<std::pair<std::string, std::string>> pairs;
+    engine::geom::Shape sa, sb;
+    for (engine::Collider* a : colliders)
+      for (engine::Collider* b : colliders) {
+        if (a == b || !a->IsRegistered() || !b->IsRegistered() || (!a->isTrigger() && !b->isTrigger())) continue;
+        if (!Physics::World().CanContact(*a, *b) || !a->WorldShape(sa) || !b->WorldShape(sb) ||
+            !engine::geom::Overlaps(sa, sb))
+          continue;
+        pairs.emplace(std::min(a->sceneObject().GetName(), b->sceneObject().GetName()),
+                      std::max(a->sceneObject().GetName(), b->sceneObject().GetName()));
+      }
+    return pairs;
+  };
+  auto reported = [] {
+    std::set<std::pair<std::string, std::string>> pairs;
+    for (const std::string& line : Take()) {
+      const auto first = line.find(' ');
+      const std::string verb = line.substr(first + 1, line.find(' ', first + 1) - first - 1);
+      if (verb != "enter" && verb != "stay") continue;
+      const std::string self = line.substr(0, first), other = line.substr(line.rfind(' ') + 1);
+      pairs.emplace(std::min(self, other), std::max(self, other));
+    }
+    return pairs;
+  };
+  int changed = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    const int k = static_cast<int>(next(kObjects));
+    engine::Collider* c = colliders[static_cast<std::size_t>(k)];
+    switch (next(6)) {
+      case 0:
+        c->transform().SetPosition(
+            {static_cast<float>(next(41)) * 0.1f - 2.0f, 0, static_cast<float>(next(11)) * 0.1f - 0.5f});
+        break;
+      case 1:
+        c->SetIsTrigger(!c->isTrigger());
+        break;
+      case 2:
+        c->SetEnabled(!c->enabled());
+        break;
+      case 3: {
+        const Vec3 at = c->transform().position();
+        rt.DestroyImmediate(&c->sceneObject());
+        make(k, at);
+        break;
+      }
+      case 4:
+        c->transform().SetParent(c->transform().parent() ? nullptr : &holder.transform());
+        break;
+      default:
+        if (auto* mesh = dynamic_cast<engine::MeshCollider*>(c)) {
+          if (mesh->hasMesh()) mesh->ClearMesh();
+          else mesh->SetMeshBounds(engine::Bounds({0, 0, 0}, {1.2f, 1.2f, 1.2f}));
+        } else if (next(2) == 0) {
+          body.SetDetectCollisions(!body.detectCollisions());
+        } else {  // a filter change that moves no shape
+          engine::Collider& with = *colliders[static_cast<std::size_t>((k + 1) % kObjects)];
+          Physics::IgnoreCollision(*c, with, !Physics::World().GetIgnoreCollision(*c, with));
+        }
+        break;
+    }
+    const auto want = expected();
+    rt.Step(0.02f);
+    const auto got = reported();
+    EXPECT_EQ(got, want) << "frame " << frame;
+    if (!want.empty()) ++changed;
+  }
+  EXPECT_GT(changed, 100);  // most frames have pairs to compare
 }
 
 
