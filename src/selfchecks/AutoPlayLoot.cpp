@@ -54,8 +54,15 @@ struct ItemKind {
 ItemKind KindOf(const CustomItem& item) {
   thread_local std::vector<std::pair<const std::type_info*, ItemKind>> known;
   const std::type_info& type = typeid(item);
+  // The same record first (names are compared only when the records differ).
   for (const auto& [seen, kind] : known)
-    if (*seen == type) return kind;
+    if (seen == &type) return kind;
+  for (const auto& [seen, kind] : known)
+    if (*seen == type) {
+      const ItemKind same = kind;
+      known.emplace_back(&type, same);
+      return same;
+    }
   const ItemKind kind{dynamic_cast<const CustomEquipment*>(&item) != nullptr,
                       dynamic_cast<const CustomPotion*>(&item) != nullptr,
                       dynamic_cast<const CustomWeapon*>(&item) != nullptr,
