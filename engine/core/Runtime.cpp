@@ -297,11 +297,23 @@ void Runtime::StepSeconds(float seconds, float unscaledDelta) {
 }
 
 void Runtime::RunPhase(FramePhase phase) {
-  // Snapshot: hooks may add or remove hooks.
-  std::vector<int> ids;
-  for (auto& h : phaseHooks_)
-    if (h.phase == phase) ids.push_back(h.id);
-  for (int id : ids) {
+  // Snapshot: hooks may add or remove hooks. A phase has a few hooks: their numbers are kept on
+  // the stack, with no allocation each frame, unless there are many.
+  constexpr std::size_t kOnStack = 32;
+  std::size_t count = 0;
+  for (const PhaseHook& h : phaseHooks_) count += h.phase == phase;
+  std::array<int, kOnStack> onStack;
+  std::vector<int> onHeap;
+  int* ids = onStack.data();
+  if (count > kOnStack) {
+    onHeap.resize(count);
+    ids = onHeap.data();
+  }
+  std::size_t taken = 0;
+  for (const PhaseHook& h : phaseHooks_)
+    if (h.phase == phase) ids[taken++] = h.id;
+  for (std::size_t k = 0; k < taken; ++k) {
+    const int id = ids[k];
     auto it = std::find_if(phaseHooks_.begin(), phaseHooks_.end(), [id](const PhaseHook& h) { return h.id == id; });
     if (it == phaseHooks_.end()) continue;
     auto hook = it->hook;

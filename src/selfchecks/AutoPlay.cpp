@@ -340,9 +340,15 @@ bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& sk
   // stands beside the hero already and the hero has a weapon to fight it with: bare hands do not
   // win that fight, so an unarmed free-moving hero walks on to the chest.
   const CustomLevel* level = LevelManager::IsInstanceSet() ? LevelManager::Instance().dungeonLevel.Get() : nullptr;
+  // The level's interactables, listed once a plan: the searches below change none of them.
+  std::optional<std::vector<CustomInteractable*>> listed;
+  const auto interactables = [&]() -> const std::vector<CustomInteractable*>& {
+    if (!listed) listed = level->Interactables();
+    return *listed;
+  };
   if (level && (!(plan.goal == Goal::Enemy && plan.reached) || FreeHeroUnarmed())) {
     goals.clear();
-    for (CustomInteractable* i : level->Interactables())
+    for (CustomInteractable* i : interactables())
       if (auto* chest = dynamic_cast<ChestInteractable*>(i);
           chest && chest->cell && !chest->activated && !chest->lootDropped && !chest->interactionInProgress &&
           (!chest->locked || chest->HasKey()) &&
@@ -367,14 +373,17 @@ bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& sk
   // may still be shut on a tile switched off far from the hero: it swings open once the hero nears.
   if (plan.goal == Goal::None && level) {
     goals.clear();
-    for (const ExitDoorInteractable* exit : level->OpenedExits())
-      if (exit->cell && !exit->locked && !exit->interactionInProgress) goals.push_back(exit->cell);
+    // (the level's opened exits)
+    for (CustomInteractable* i : interactables())
+      if (const auto* exit = dynamic_cast<ExitDoorInteractable*>(i);
+          exit && (exit->activated || exit->shouldOpen) && exit->cell && !exit->locked && !exit->interactionInProgress)
+        goals.push_back(exit->cell);
     if (AutoPlayNearestWalk(here, goals, false, plan, freeWalk)) plan.goal = Goal::Exit;
   }
   // In the city the gate leads down: the hero uses it from beside, as a chest.
   if (plan.goal == Goal::None && level) {
     goals.clear();
-    for (CustomInteractable* i : level->Interactables())
+    for (CustomInteractable* i : interactables())
       if (const auto* gate = dynamic_cast<CityEntryInteractable*>(i); gate && gate->cell) goals.push_back(gate->cell);
     if (AutoPlayNearestWalk(here, goals, true, plan, freeWalk)) plan.goal = Goal::Gate;
   }
@@ -764,8 +773,10 @@ void Note(PlayerCharacter& hero, AutoPlayResult& result) {
   if (const PlayerStats* stats = hero.Stats()) result.heroLevel = stats->CurrentLevel();
   result.deaths = hero.charDeaths;
   if (const PlayerEquipment* equipment = hero.equipment.Get()) result.gold = equipment->money;
-  if (QuestManager* quests = QuestManager::InstanceIfSet())
-    result.questsCompleted = static_cast<int>(quests->GetQuests(QuestState::COMPLETED).size());
+  // Counted in place: this runs every frame.
+  if (const QuestManager* quests = QuestManager::InstanceIfSet())
+    result.questsCompleted = static_cast<int>(std::count_if(quests->quests.begin(), quests->quests.end(),
+                                                            [](const auto& q) { return q.state == QuestState::COMPLETED; }));
 }
 
 // Plays the loaded scene with the driver until it is left (the game manager goes with it), the

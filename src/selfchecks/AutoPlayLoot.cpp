@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "characters/PlayerCharacter.h"
@@ -42,6 +44,41 @@ constexpr int kIdleWaitFrames = 120;
 
 using EquipmentPtr = std::shared_ptr<CustomEquipment>;
 
+// What an item is, by its dynamic type. Every object of a type gives the same answer to each cast
+// below, and the gear test asks them of every carried and looted item each frame: a look-up of
+// the type stands in for a walk of its class tree per cast.
+struct ItemKind {
+  bool equipment, potion, weapon, armor;
+};
+
+ItemKind KindOf(const CustomItem& item) {
+  thread_local std::vector<std::pair<const std::type_info*, ItemKind>> known;
+  const std::type_info& type = typeid(item);
+  // The same record first (names are compared only when the records differ).
+  for (const auto& [seen, kind] : known)
+    if (seen == &type) return kind;
+  for (const auto& [seen, kind] : known)
+    if (*seen == type) {
+      const ItemKind same = kind;
+      known.emplace_back(&type, same);
+      return same;
+    }
+  const ItemKind kind{dynamic_cast<const CustomEquipment*>(&item) != nullptr,
+                      dynamic_cast<const CustomPotion*>(&item) != nullptr,
+                      dynamic_cast<const CustomWeapon*>(&item) != nullptr,
+                      dynamic_cast<const CustomArmor*>(&item) != nullptr};
+  known.emplace_back(&type, kind);
+  return kind;
+}
+
+const CustomEquipment* AsEquipment(const CustomItem* item) {
+  return item && KindOf(*item).equipment ? static_cast<const CustomEquipment*>(item) : nullptr;
+}
+
+const CustomWeapon* AsWeapon(const CustomEquipment* item) {
+  return item && KindOf(*item).weapon ? static_cast<const CustomWeapon*>(item) : nullptr;
+}
+
 std::int32_t MainAttributeBonus(const CustomEquipment& item, CharacterClass cls) {
   if (cls == CharacterClass::RANGER) return item.dexterityBonus;
   if (cls == CharacterClass::MAGE) return item.intelligenceBonus;
@@ -52,17 +89,16 @@ std::int32_t MainAttributeBonus(const CustomEquipment& item, CharacterClass cls)
 std::int64_t BestCarried(const PlayerEquipment& gear, CustomSlotType slot, CharacterClass cls) {
   std::int64_t best = -1;
   for (const ItemPtr& item : gear.inventoryItems)
-    if (const auto* piece = dynamic_cast<const CustomEquipment*>(item.get());
-        piece && piece->slotType == slot && piece->CanUse())
+    if (const CustomEquipment* piece = AsEquipment(item.get()); piece && piece->slotType == slot && piece->CanUse())
       best = std::max(best, AutoPlayGearWorth(*piece, cls));
   return best;
 }
 
 // What the hero wears, piece by piece.
-std::vector<const void*> WornPieces(const PlayerCharacter& hero) {
+std::vector<const void*> WornPieces(const std::vector<EquipmentPtr>& worn) {
   std::vector<const void*> pieces;
-  if (const PlayerEquipment* gear = hero.equipment.Get())
-    for (const EquipmentPtr& piece : gear->WornItems()) pieces.push_back(piece.get());
+  pieces.reserve(worn.size());
+  for (const EquipmentPtr& piece : worn) pieces.push_back(piece.get());
   return pieces;
 }
 
@@ -71,8 +107,7 @@ bool UnarmedWithAWeaponFound(const PlayerCharacter& hero) {
   const PlayerEquipment* gear = hero.equipment.Get();
   if (!gear || !gear->HasNoWeapon()) return false;
   for (const ItemPtr& item : gear->lootedItems)
-    if (const auto* piece = dynamic_cast<const CustomEquipment*>(item.get());
-        piece && piece->CanUse() &&
+    if (const CustomEquipment* piece = AsEquipment(item.get()); piece && piece->CanUse() &&
         (piece->slotType == CustomSlotType::MAIN_WEAPON || piece->slotType == CustomSlotType::RANGED_WEAPON))
       return true;
   return false;
@@ -81,11 +116,14 @@ bool UnarmedWithAWeaponFound(const PlayerCharacter& hero) {
 }  // namespace
 
 std::int64_t AutoPlayGearWorth(const CustomEquipment& item, CharacterClass cls) {
-  if (const auto* potion = dynamic_cast<const CustomPotion*>(&item)) return potion->healAmount;
+  const ItemKind kind = KindOf(item);
+  if (kind.potion) return static_cast<const CustomPotion&>(item).healAmount;
   std::int64_t worth = 0;
-  if (const auto* weapon = dynamic_cast<const CustomWeapon*>(&item))
-    worth += std::llround(weapon->DamagePerSecond() * 10.0) + weapon->TotalAbsorb();
-  if (const auto* armor = dynamic_cast<const CustomArmor*>(&item)) worth += armor->TotalArmor();
+  if (kind.weapon) {
+    const auto& weapon = static_cast<const CustomWeapon&>(item);
+    worth += std::llround(weapon.DamagePerSecond() * 10.0) + weapon.TotalAbsorb();
+  }
+  if (kind.armor) worth += static_cast<const CustomArmor&>(item).TotalArmor();
   worth += 3 * (static_cast<std::int64_t>(MainAttributeBonus(item, cls)) + item.vitalityBonus);
   worth += static_cast<std::int64_t>(item.criticalChanceBonus) + item.dodgeBonus + item.magicResistanceBonus;
   return worth;
@@ -100,13 +138,13 @@ bool AutoPlayBetterGear(const CustomEquipment& candidate, const std::vector<Equi
     if (!piece || piece.get() == &candidate) continue;
     if (piece->slotType == candidate.slotType) same = piece.get();
     if (piece->slotType == CustomSlotType::OFFHAND) offHand = piece.get();
-    if (const auto* weapon = dynamic_cast<const CustomWeapon*>(piece.get());
+    if (const CustomWeapon* weapon = AsWeapon(piece.get());
         weapon && weapon->slotType == CustomSlotType::MAIN_WEAPON && weapon->twoHanded)
       twoHandedWorn = true;
   }
   if (candidate.slotType == CustomSlotType::OFFHAND && twoHandedWorn) return false;
   std::int64_t given = same ? AutoPlayGearWorth(*same, cls) : -1;
-  if (const auto* weapon = dynamic_cast<const CustomWeapon*>(&candidate);
+  if (const CustomWeapon* weapon = AsWeapon(&candidate);
       weapon && weapon->twoHanded && candidate.slotType == CustomSlotType::MAIN_WEAPON && offHand)
     given = std::max<std::int64_t>(given, 0) + AutoPlayGearWorth(*offHand, cls);
   return AutoPlayGearWorth(candidate, cls) > given;
@@ -116,7 +154,7 @@ AutoPlayWornGear::AutoPlayWornGear(const std::vector<EquipmentPtr>& worn, Charac
   for (const EquipmentPtr& piece : worn) {
     if (!piece) continue;
     if (const int slot = static_cast<int>(piece->slotType); slot >= 0 && slot < kSlotTypes) last_[slot] = piece.get();
-    if (const auto* weapon = dynamic_cast<const CustomWeapon*>(piece.get());
+    if (const CustomWeapon* weapon = AsWeapon(piece.get());
         weapon && weapon->slotType == CustomSlotType::MAIN_WEAPON && weapon->twoHanded)
       twoHandedWorn_ = true;
   }
@@ -140,7 +178,7 @@ bool AutoPlayWornGear::Better(const CustomEquipment& candidate) const {
   if (candidate.slotType == CustomSlotType::OFFHAND && twoHandedWorn_) return false;
   std::int64_t given = WorthOf(slot);
   constexpr int kOffHand = static_cast<int>(CustomSlotType::OFFHAND);
-  if (const auto* weapon = dynamic_cast<const CustomWeapon*>(&candidate);
+  if (const CustomWeapon* weapon = AsWeapon(&candidate);
       weapon && weapon->twoHanded && candidate.slotType == CustomSlotType::MAIN_WEAPON && last_[kOffHand])
     given = std::max<std::int64_t>(given, 0) + WorthOf(kOffHand);
   return AutoPlayGearWorth(candidate, cls_) > given;
@@ -153,7 +191,7 @@ const ItemPtr* WantedLootIn(PlayerEquipment& gear, const AutoPlayWornGear& worn,
   // The loot tab puts a replaced piece into the inventory, which needs a free slot.
   const bool room = gear.HasEmptyInventorySlot();
   for (const ItemPtr& item : gear.lootedItems) {
-    const auto* equipment = dynamic_cast<const CustomEquipment*>(item.get());
+    const CustomEquipment* equipment = AsEquipment(item.get());
     if (!equipment || !equipment->CanUse() || !worn.Better(*equipment)) continue;
     if (gear.EquippedItem(equipment->slotType) &&
         (!room || AutoPlayGearWorth(*equipment, cls) <= BestCarried(gear, equipment->slotType, cls)))
@@ -170,7 +208,7 @@ const ItemPtr* InventoryUpgradeIn(const PlayerEquipment& gear, const AutoPlayWor
   const ItemPtr* best = nullptr;
   std::int64_t bestWorth = 0;
   for (const ItemPtr& item : gear.inventoryItems) {
-    const auto* equipment = dynamic_cast<const CustomEquipment*>(item.get());
+    const CustomEquipment* equipment = AsEquipment(item.get());
     if (!equipment || !equipment->CanUse() || !worn.Better(*equipment)) continue;
     if (any) return &item;
     const std::int64_t worth = AutoPlayGearWorth(*equipment, cls);
@@ -201,13 +239,18 @@ std::shared_ptr<CustomEquipment> AutoPlayInventoryUpgrade(PlayerCharacter& hero)
   return best ? std::dynamic_pointer_cast<CustomEquipment>(*best) : nullptr;
 }
 
+namespace {
+
+bool GearToPutOn(PlayerEquipment& gear, const std::vector<EquipmentPtr>& worn, CharacterClass cls) {
+  const AutoPlayWornGear weighed(worn, cls);
+  return WantedLootIn(gear, weighed, cls) || InventoryUpgradeIn(gear, weighed, cls, true);
+}
+
+}  // namespace
+
 bool AutoPlayGearToPutOn(PlayerCharacter& hero) {
   PlayerEquipment* gear = hero.equipment.Get();
-  if (!gear) return false;
-  const auto worn = gear->WornItems();
-  const AutoPlayWornGear weighed(worn, hero.characterClass);
-  return WantedLootIn(*gear, weighed, hero.characterClass) ||
-         InventoryUpgradeIn(*gear, weighed, hero.characterClass, true);
+  return gear && GearToPutOn(*gear, gear->WornItems(), hero.characterClass);
 }
 
 void AutoPlayDriver::PressUi(const char* axis, float value) {
@@ -240,16 +283,20 @@ bool AutoPlayDriver::TickLoot(PlayerCharacter& hero) {
       --uiWait_;
       return true;
     }
+    // The worn gear, listed once for the frame: nothing below changes it before the sheet opens.
+    PlayerEquipment* gear = hero.equipment.Get();
+    const std::vector<EquipmentPtr> worn = gear ? gear->WornItems() : std::vector<EquipmentPtr>{};
     // An opening that put something on is no attempt spent: the next piece gets its own.
-    if (std::vector<const void*> worn = WornPieces(hero); worn != wornAtOpen_) {
+    if (std::vector<const void*> pieces = WornPieces(worn); pieces != wornAtOpen_) {
       if (!wornAtOpen_.empty() && lootAttempts_ > 0) --lootAttempts_;
-      wornAtOpen_ = std::move(worn);
+      wornAtOpen_ = std::move(pieces);
     }
     if (lootAttempts_ >= kAutoPlayLootAttempts || !hero.isAlive || !hero.spawned || GameManager::IsGamePaused()) return false;
     // In a fight only an unarmed hero opens it, for the weapon it has just found: the open sheet
     // holds the game still, and bare hands lose the fight. (The fight's test first: it is the
     // cheaper, and neither changes anything.)
-    if ((hero.inCombat && !UnarmedWithAWeaponFound(hero)) || !AutoPlayGearToPutOn(hero)) return false;
+    if ((hero.inCombat && !UnarmedWithAWeaponFound(hero)) || !gear || !GearToPutOn(*gear, worn, hero.characterClass))
+      return false;
     // The sheet opens on a standing hero: the stick is let go first, for a while at most.
     if (!hero.idle || hero.attackStarted || hero.rangedAttackStarted) {
       if (++lootWaits_ > kIdleWaitFrames) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -95,6 +96,42 @@ TEST(AutoPlayGear, TheTwoHandsAreWeighedTogether) {
   // A bow is weighed against the bow, not the sword.
   const auto bow = Weapon(1, 3, true, CustomSlotType::RANGED_WEAPON);
   EXPECT_TRUE(game::AutoPlayBetterGear(*bow, {sword, shield}, CharacterClass::RANGER));
+}
+
+// Each item is weighed as what it is, whatever items of other kinds (or of a kind derived from
+// its own: a shield is armour) were weighed before it, in either order and again.
+TEST(AutoPlayGear, AnItemIsWeighedAsItsOwnKindWhateverWasWeighedBefore) {
+  auto potion = std::make_shared<game::CustomPotion>();
+  potion->healAmount = 30;
+  auto shield = std::make_shared<game::CustomShield>();
+  shield->slotType = CustomSlotType::OFFHAND;
+  shield->armor = 7;
+  shield->absorbAmount = 5;  // a shield's absorb is not weighed, a weapon's is
+  auto ring = std::make_shared<game::CustomAccessory>();
+  ring->slotType = CustomSlotType::RING;
+  ring->vitalityBonus = 2;
+  auto blocking = Weapon(4, 6);
+  blocking->absorbAmount = 4;
+  const struct {
+    const char* what;
+    std::shared_ptr<game::CustomEquipment> item;
+    std::int64_t worth;
+  } cases[] = {
+      {"a potion", potion, 30},
+      {"a weapon", Weapon(4, 6), 50},
+      {"a weapon that absorbs", blocking, 54},
+      {"armour", Armor(CustomSlotType::HELMET, 10), 10},
+      {"a shield", shield, 7},
+      {"an accessory", ring, 6},
+      {"a bag", std::make_shared<game::CustomBag>(), 0},
+  };
+  const int count = static_cast<int>(std::size(cases));
+  for (int round = 0; round < 2; ++round)
+    for (int k = 0; k < count; ++k) {
+      const auto& c = cases[round == 0 ? k : count - 1 - k];
+      SCOPED_TRACE(c.what);
+      EXPECT_EQ(game::AutoPlayGearWorth(*c.item, CharacterClass::WARDEN), c.worth);
+    }
 }
 
 // The worn pieces weighed once answer for every candidate as the piece-by-piece weighing does:
