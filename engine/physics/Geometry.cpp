@@ -75,19 +75,30 @@ bool ClipSegmentToBox(const Shape& box, D3 p0, D3 p1, double& t0, double& t1) {
   return true;
 }
 
-void BoxEdge(const Shape& box, int i, D3& e0, D3& e1) {
-  // 12 edges: 4 along each axis.
-  int axis = i / 4, k = i % 4;
-  int u = (axis + 1) % 3, v = (axis + 2) % 3;
-  double su = (k & 1) ? 1 : -1, sv = (k & 2) ? 1 : -1;
-  double lc[3], ld[3];
-  lc[axis] = -box.half[axis];
-  ld[axis] = box.half[axis];
-  lc[u] = ld[u] = su * box.half[u];
-  lc[v] = ld[v] = sv * box.half[v];
-  e0 = FromLocal(box, {lc[0], lc[1], lc[2]});
-  e1 = FromLocal(box, {ld[0], ld[1], ld[2]});
+// The 12 edges as pairs of corners (BoxCorner's numbering, bit k for +half along axis k): 4 along
+// each axis, from its low corner to its high one.
+struct EdgeEnds {
+  int from, to;
+};
+constexpr EdgeEnds EdgeOf(int i) {
+  const int axis = i / 4, k = i % 4, u = (axis + 1) % 3, v = (axis + 2) % 3;
+  const int from = ((k & 1) ? 1 << u : 0) | ((k & 2) ? 1 << v : 0);
+  return {from, from | 1 << axis};
 }
+constexpr EdgeEnds kEdges[12] = {EdgeOf(0), EdgeOf(1), EdgeOf(2), EdgeOf(3), EdgeOf(4),  EdgeOf(5),
+                                 EdgeOf(6), EdgeOf(7), EdgeOf(8), EdgeOf(9), EdgeOf(10), EdgeOf(11)};
+
+// A box's corners, worked out once for the loops over its edges (each corner ends three).
+struct Corners {
+  D3 at[8];
+  explicit Corners(const Shape& box) {
+    for (int i = 0; i < 8; ++i) at[i] = box.BoxCorner(i);
+  }
+  void Edge(int i, D3& e0, D3& e1) const {
+    e0 = at[kEdges[i].from];
+    e1 = at[kEdges[i].to];
+  }
+};
 
 // Distance between a segment and a box with the closest points (0 when they intersect).
 double SegmentBoxDistance(D3 p0, D3 p1, const Shape& box, D3& onSeg, D3& onBox) {
@@ -115,9 +126,10 @@ double SegmentBoxDistance(D3 p0, D3 p1, const Shape& box, D3& onSeg, D3& onBox) 
   const D3 segLo = MinD(p0, p1), segHi = MaxD(p0, p1);
   const double size = 1 + std::fabs(p0.x) + std::fabs(p0.y) + std::fabs(p0.z) + std::fabs(box.a.x) +
                       std::fabs(box.a.y) + std::fabs(box.a.z) + box.half.x + box.half.y + box.half.z;
+  const Corners corners(box);
   for (int i = 0; i < 12; ++i) {
     D3 e0, e1, cs, ce;
-    BoxEdge(box, i, e0, e1);
+    corners.Edge(i, e0, e1);
     if (tFirstTests) {
       // An edge whose bounds lie farther from the segment's than the nearest pair so far offers
       // no nearer pair.
@@ -193,6 +205,28 @@ int SatAxes(const Shape& s, const Shape& t, D3* out) {
   return n;
 }
 
+// Whether some candidate axis between two boxes separates them (SatOverlap below zero), told at
+// the first one that does: the cross axes and their roots are made only when the faces' axes
+// leave it open.
+bool BoxesSeparate(const Shape& s, const Shape& t) {
+  auto apart = [&](D3 k) {
+    double slo, shi, tlo, thi;
+    Project(s, k, slo, shi);
+    Project(t, k, tlo, thi);
+    return std::min(thi - slo, shi - tlo) < 0;
+  };
+  for (int i = 0; i < 3; ++i)
+    if (apart(t.axis[i])) return true;
+  for (int i = 0; i < 3; ++i)
+    if (apart(s.axis[i])) return true;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      D3 c = Cross(s.axis[i], t.axis[j]);
+      if (Len2(c) > 1e-12 && apart(Unit(c))) return true;
+    }
+  return false;
+}
+
 // Least overlap over the axes and the direction (from t toward s) that resolves it.
 // Returns the overlap; negative when some axis separates (then the largest separation).
 double SatOverlap(const Shape& s, const Shape& t, D3& direction) {
@@ -250,12 +284,10 @@ void RaySphere(D3 o, D3 d, D3 c, double r, double maxT, Entry& best, int tag) {
   Offer(best, t, ((o + d * t) - c) / r, maxT, d, tag);
 }
 
-void RayCapsule(D3 o, D3 d, D3 a, D3 b, double r, double maxT, Entry& best, int tag) {
-  if (r <= 0) return;
+// The side of a capsule: its end spheres left out.
+void RayCylinder(D3 o, D3 d, D3 a, D3 b, double r, double maxT, Entry& best, int tag) {
   D3 ab = b - a;
   double len = Len(ab);
-  RaySphere(o, d, a, r, maxT, best, tag);
-  RaySphere(o, d, b, r, maxT, best, tag);
   if (len <= 0) return;
   D3 ax = ab / len;
   D3 f = o - a;
@@ -271,6 +303,13 @@ void RayCapsule(D3 o, D3 d, D3 a, D3 b, double r, double maxT, Entry& best, int 
   double s = Dot(f + d * t, ax);
   if (s < 0 || s > len) return;
   Offer(best, t, (fp + dp * t) / r, maxT, d, tag);
+}
+
+void RayCapsule(D3 o, D3 d, D3 a, D3 b, double r, double maxT, Entry& best, int tag) {
+  if (r <= 0) return;
+  RaySphere(o, d, a, r, maxT, best, tag);
+  RaySphere(o, d, b, r, maxT, best, tag);
+  RayCylinder(o, d, a, b, r, maxT, best, tag);
 }
 
 // Convex set given by half spaces k.x <= h (k need not be unit for the test; the entering
@@ -334,6 +373,8 @@ bool RayNearBox(D3 o, D3 d, const Shape& box, double r, double maxT) {
   return true;
 }
 
+bool RayMayEnterBefore(D3 d, D3 lo, D3 hi, double limit);
+
 // A box grown by r: three boxes grown along one axis each, and capsules along the 12 edges.
 void RayRoundedBox(D3 o, D3 d, const Shape& box, double r, double maxT, Entry& best, int tag) {
   if (r <= 0) {
@@ -348,10 +389,28 @@ void RayRoundedBox(D3 o, D3 d, const Shape& box, double r, double maxT, Entry& b
     if (i == 2) h.z += r;
     RayBox(o, d, box.a, box.axis, h, maxT, best, tag);
   }
+  const Corners corners(box);
+  if (!tFirstTests) {
+    for (int i = 0; i < 12; ++i) {
+      D3 e0, e1;
+      corners.Edge(i, e0, e1);
+      RayCapsule(o, d, e0, e1, r, maxT, best, tag);
+    }
+    return;
+  }
+  // The four edges along the first axis end at every corner once: the others' end spheres would
+  // only offer their entries again, which never win a second time. An edge whose capsule the ray
+  // cannot enter before the nearest entry so far offers nothing (nor do its end spheres later).
+  const D3 grow{r, r, r};
   for (int i = 0; i < 12; ++i) {
     D3 e0, e1;
-    BoxEdge(box, i, e0, e1);
-    RayCapsule(o, d, e0, e1, r, maxT, best, tag);
+    corners.Edge(i, e0, e1);
+    if (!RayMayEnterBefore(d, MinD(e0, e1) - o - grow, MaxD(e0, e1) - o + grow, std::min(maxT, best.t))) continue;
+    if (i < 4) {
+      RaySphere(o, d, e0, r, maxT, best, tag);
+      RaySphere(o, d, e1, r, maxT, best, tag);
+    }
+    RayCylinder(o, d, e0, e1, r, maxT, best, tag);
   }
 }
 
@@ -474,8 +533,9 @@ Entry FirstEntry(const Shape& s, D3 d, double maxT, const Shape& t, bool firstTe
         moved.a = t.a - a1;
         RayRoundedBox(zero, d, moved, R, maxT, best, 0);
         const D3 grow{R, R, R};
+        const Corners corners(t);
         for (int i = 0; i < 8; ++i) {
-          D3 v = t.BoxCorner(i);
+          D3 v = corners.at[i];
           const D3 p = v - a0, q = v - a1;
           if (firstTests && !RayMayEnterBefore(d, MinD(p, q) - grow, MaxD(p, q) + grow, std::min(maxT, best.t)))
             continue;
@@ -483,7 +543,7 @@ Entry FirstEntry(const Shape& s, D3 d, double maxT, const Shape& t, bool firstTe
         }
         for (int i = 0; i < 12; ++i) {
           D3 e0, e1;
-          BoxEdge(t, i, e0, e1);
+          corners.Edge(i, e0, e1);
           if (firstTests) {
             const D3 p = e0 - a0, q = e1 - a0, u = e0 - a1, v = e1 - a1;
             if (!RayMayEnterBefore(d, MinD(MinD(p, q), MinD(u, v)) - grow, MaxD(MaxD(p, q), MaxD(u, v)) + grow,
@@ -503,20 +563,21 @@ Entry FirstEntry(const Shape& s, D3 d, double maxT, const Shape& t, bool firstTe
     return e;
   }
   // Box against box.
+  const Corners sCorners(s), tCorners(t);
   for (int i = 0; i < 8; ++i) {
-    D3 v = s.BoxCorner(i);
+    D3 v = sCorners.at[i];
     RayBox(zero, d, t.a - v, t.axis, t.half, maxT, best, i);
   }
   for (int j = 0; j < 8; ++j) {
-    D3 w = t.BoxCorner(j);
+    D3 w = tCorners.at[j];
     RayBox(zero, d, w - s.a, s.axis, s.half, maxT, best, 8 + j);
   }
   for (int i = 0; i < 12; ++i) {
     D3 a0, a1;
-    BoxEdge(s, i, a0, a1);
+    sCorners.Edge(i, a0, a1);
     for (int j = 0; j < 12; ++j) {
       D3 b0, b1;
-      BoxEdge(t, j, b0, b1);
+      tCorners.Edge(j, b0, b1);
       RayPrism(zero, d, b0 - a0, b1 - b0, a0 - a1, 0, maxT, best, 16 + i * 12 + j);
     }
   }
@@ -548,8 +609,8 @@ D3 ContactPoint(const Shape& moved, const Shape& t, D3 normal, int tag) {
     if (tag >= 16) {
       int i = (tag - 16) / 12, j = (tag - 16) % 12;
       D3 a0, a1, b0, b1, ca, cb;
-      BoxEdge(moved, i, a0, a1);
-      BoxEdge(t, j, b0, b1);
+      Corners(moved).Edge(i, a0, a1);
+      Corners(t).Edge(j, b0, b1);
       ClosestSegmentSegment(a0, a1, b0, b1, ca, cb);
       return cb;
     }
@@ -660,6 +721,7 @@ bool ClearOfBox(const Shape& s, const Shape& t, double clearance) {
 
 bool OverlapsWith(const Shape& s, const Shape& t, bool firstTests) {
   if (IsBox(s) && IsBox(t)) {
+    if (firstTests) return !BoxesSeparate(s, t);
     D3 dir;
     return SatOverlap(s, t, dir) >= 0;
   }

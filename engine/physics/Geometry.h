@@ -38,8 +38,13 @@ inline D3 Unit(D3 a) {
   double l = Len(a);
   return l > 0 ? a / l : D3{};
 }
-inline D3 MinD(D3 a, D3 b) { return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)}; }
-inline D3 MaxD(D3 a, D3 b) { return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)}; }
+// fmin and fmax in compares, NaN rule included (a NaN gives way to the other operand; equal
+// operands give the second, as the library does): the library calls cost more than the bounds
+// tests they feed.
+inline double MinOf(double a, double b) { return a < b ? a : (b != b ? a : b); }
+inline double MaxOf(double a, double b) { return a > b ? a : (b != b ? a : b); }
+inline D3 MinD(D3 a, D3 b) { return {MinOf(a.x, b.x), MinOf(a.y, b.y), MinOf(a.z, b.z)}; }
+inline D3 MaxD(D3 a, D3 b) { return {MaxOf(a.x, b.x), MaxOf(a.y, b.y), MaxOf(a.z, b.z)}; }
 // The same for finite values, in plain compares: fmin and fmax are library calls (their rule for
 // a NaN has no single instruction), which the batched queries' bounds made by the thousand.
 inline D3 MinFinite(D3 a, D3 b) { return {b.x < a.x ? b.x : a.x, b.y < a.y ? b.y : a.y, b.z < a.z ? b.z : a.z}; }

@@ -1,8 +1,8 @@
 // The narrow phase's cheap first tests (a box's own axes holding a capsule or sphere clear of it,
 // the ray missing the box around every piece of a swept capsule) leave every answer as it was:
-// casts and overlaps of capsules and spheres against turned, stretched boxes, far from and close
-// to the origin, clear of, just touching, grazing and inside them, bit for bit against the
-// narrow phase that tries every piece.
+// casts and overlaps of capsules and spheres against turned, stretched boxes, and overlaps of such
+// boxes, far from and close to the origin, clear of, just touching, grazing and inside them, bit
+// for bit against the narrow phase that tries every piece.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,6 +107,56 @@ TEST(NarrowPhaseFirstTests, AnswerAsEveryPieceTriedDoes) {
     EXPECT_GT(inside, 50) << c.name;
     EXPECT_GT(overlaps, 200) << c.name;
     EXPECT_GT(apart, 200) << c.name;
+  }
+}
+
+// Two turned boxes side by side, from clearly apart through touching to overlapping, along
+// faces, edges and corners: the overlap told at the first separating axis is the one told by
+// the least overlap over all of them.
+TEST(NarrowPhaseFirstTests, BoxesOverlapAsEveryAxisTriedDoes) {
+  struct Pair {
+    const char* name;
+    double origin;
+    bool tilted;
+    double gapLo, gapHi;  // the second box's clearance from the first along the line of centres
+  };
+  const Pair pairs[] = {
+      {"level boxes near each other", 0, false, -0.4, 0.4},
+      {"level boxes touching far out", 180, false, -1e-5, 1e-5},
+      {"tilted boxes near each other", 0, true, -0.4, 0.4},
+      {"tilted boxes touching far out", 90, true, -1e-4, 1e-4},
+  };
+  for (const Pair& c : pairs) {
+    std::mt19937 gen(31);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(gen); };
+    int overlaps = 0, apart = 0;
+    for (int i = 0; i < 6000; ++i) {
+      D3 a[3], b[3];
+      auto yaw = [&] { return static_cast<float>(i % 4 == 0 ? (gen() % 4) * 1.5707963267948966 : uniform(-3.2, 3.2)); };
+      auto tilt = [&] { return c.tilted ? static_cast<float>(uniform(-0.6, 0.6)) : 0.0f; };
+      Turned(yaw(), tilt(), a);
+      Turned(yaw(), tilt(), b);
+      const D3 ha{uniform(0.05, 2.0), uniform(0.05, 2.0), uniform(0.05, 2.0)};
+      const D3 hb{uniform(0.05, 2.0), uniform(0.05, 2.0), uniform(0.05, 2.0)};
+      const D3 ca{c.origin + uniform(-1, 1), uniform(-1, 1), -c.origin + uniform(-1, 1)};
+      const Shape first = Shape::Box(ca, a, ha);
+      // The second box's centre along a drawn direction, at about the reach of both boxes there.
+      const D3 dir = geom::Unit(D3{uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)});
+      if (geom::Len2(dir) == 0) continue;
+      double reach = 0;
+      for (int k = 0; k < 3; ++k)
+        reach += ha[k] * std::fabs(geom::Dot(a[k], dir)) + hb[k] * std::fabs(geom::Dot(b[k], dir));
+      const Shape second = Shape::Box(ca + dir * (reach * uniform(0.6, 1.0) + uniform(c.gapLo, c.gapHi)), b, hb);
+      for (const bool swap : {false, true}) {
+        const Shape& s = swap ? second : first;
+        const Shape& t = swap ? first : second;
+        const bool o = geom::Overlaps(s, t);
+        ASSERT_EQ(o, geom::unpruned::Overlaps(s, t)) << c.name << " case " << i << (swap ? " swapped" : "");
+        ++(o ? overlaps : apart);
+      }
+    }
+    EXPECT_GT(overlaps, 500) << c.name;
+    EXPECT_GT(apart, 500) << c.name;
   }
 }
 

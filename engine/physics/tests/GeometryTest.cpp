@@ -2,6 +2,9 @@
 // exactly where the shapes first touch, and miss only when no sampled pose overlaps.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -124,6 +127,28 @@ TEST(GeometryPenetration, PushOutSeparatesTheShapesToTouching) {
       EXPECT_GT(checked, 20) << KindName(ka) << " in " << KindName(kb);
     }
   }
+}
+
+// The bounds' minimum and maximum in compares answer as the library's fmin and fmax, bit for bit:
+// a NaN gives way to the other operand, and of two equal operands (zeros of either sign) the
+// second is the answer. The library is called through a pointer, so the compiler neither
+// folds nor reorders the call.
+TEST(GeometryBounds, MinAndMaxAnswerAsTheLibraryDoes) {
+  double (*volatile libMin)(double, double) = std::fmin;
+  double (*volatile libMax)(double, double) = std::fmax;
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const double values[] = {0.0, -0.0, 1.5, -1.5, 1e-300, -2e300, inf, -inf, nan};
+  auto same = [](double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+  };
+  for (double a : values)
+    for (double b : values) {
+      EXPECT_TRUE(same(geom::MinOf(a, b), libMin(a, b))) << "min of " << a << " and " << b;
+      EXPECT_TRUE(same(geom::MaxOf(a, b), libMax(a, b))) << "max of " << a << " and " << b;
+      const D3 lo = geom::MinD({a, b, a}, {b, a, b}), hi = geom::MaxD({a, b, a}, {b, a, b});
+      EXPECT_TRUE(same(lo.x, libMin(a, b)) && same(lo.y, libMin(b, a)) && same(lo.z, libMin(a, b)));
+      EXPECT_TRUE(same(hi.x, libMax(a, b)) && same(hi.y, libMax(b, a)) && same(hi.z, libMax(a, b)));
+    }
 }
 
 }  // namespace
