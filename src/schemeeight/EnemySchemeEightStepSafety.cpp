@@ -261,18 +261,16 @@ bool EnemySchemeEightStepSafety::CanTraverseSchemeEightPathStep(const Cell* from
   if (ai_->CanOpenDoorsNow() && (ai_->IsEnemyPassableDoorCell(to) || ai_->IsEnemyPassableDoorCell(from))) return true;
   const int bit = static_cast<int>(d);
   const bool cacheable = bit >= 0 && bit <= 7;
-  const std::int64_t key = ai_->SchemeEightCellKey(*from);
   if (cacheable) {
-    if (auto it = ai_->schemeEightTraversalCache.find(key);
-        it != ai_->schemeEightTraversalCache.end() && (it->second >> bit) & 1)
-      return ((it->second >> (8 + bit)) & 1) != 0;
+    if (const std::uint16_t word = ai_->schemeEightTraversalCache.Get(*from); (word >> bit) & 1)
+      return ((word >> (8 + bit)) & 1) != 0;
   }
   const engine::Quat facing = engine::Quat::Euler(0.0f, OrientationMethods::GetRotationDegree(d), 0.0f);
   const bool clear =
       IsSchemeEightStepSegmentClear(ai_->GetSchemeEightCellPosition(from), ai_->GetSchemeEightCellPosition(to), false,
                                     facing, nullptr, nullptr, &ai_->schemeEightSweepRegion);
   if (cacheable) {
-    std::uint16_t& word = ai_->schemeEightTraversalCache[key];
+    std::uint16_t& word = ai_->schemeEightTraversalCache.Word(*from);
     word = static_cast<std::uint16_t>(word | (1u << bit) | (clear ? 1u << (8 + bit) : 0u));
   }
   return clear;
