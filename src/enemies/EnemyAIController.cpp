@@ -1,5 +1,8 @@
 #include "enemies/EnemyAIController.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "characters/CustomCharacter.h"
 #include "foundation/CustomUtils.h"
 
@@ -36,6 +39,43 @@ void EnemyAIController::OnSchemeEightSceneUnloaded(engine::Scene scene) {
 }  // namespace game
 
 namespace game {
+
+std::uint16_t CellAnswerWords::GetOutside(const Cell& cell) const {
+  auto it = outside_.find(SchemeEightStepReservations::Key(cell));
+  return it == outside_.end() ? 0 : it->second;
+}
+
+std::uint16_t& CellAnswerWords::Word(const Cell& cell) {
+  if (cell.dataX < 0 || cell.dataY < 0) return outside_[SchemeEightStepReservations::Key(cell)];
+  if (cell.dataX >= columns_ || cell.dataY >= rows_)
+    Grow(std::max(columns_, cell.dataX + 1), std::max(rows_, cell.dataY + 1));
+  Slot& slot = slots_[static_cast<std::size_t>(cell.dataX) * static_cast<std::size_t>(rows_) +
+                      static_cast<std::size_t>(cell.dataY)];
+  if (slot.stamp != stamp_) {
+    slot.stamp = stamp_;
+    slot.word = 0;
+  }
+  return slot.word;
+}
+
+void CellAnswerWords::Grow(int columns, int rows) {
+  std::vector<Slot> grown(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+  for (int x = 0; x < columns_; ++x)
+    for (int y = 0; y < rows_; ++y)
+      grown[static_cast<std::size_t>(x) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(y)] =
+          slots_[static_cast<std::size_t>(x) * static_cast<std::size_t>(rows_) + static_cast<std::size_t>(y)];
+  slots_ = std::move(grown);
+  columns_ = columns;
+  rows_ = rows;
+}
+
+void CellAnswerWords::clear() {
+  outside_.clear();
+  if (++stamp_ != 0) return;
+  // The stamp wrapped: no slot may keep a stamp that could match again.
+  for (Slot& slot : slots_) slot.stamp = 0;
+  stamp_ = 1;
+}
 
 bool SchemeEightStepReservations::Holds(const Cell* cell, const ICellOccupied* other, bool anyone) const {
   if (cells.empty() || !cell) return false;

@@ -21,6 +21,36 @@ class CustomCharacter;
 class EnemyAIController;
 class PlayerController;
 
+// Answer words per cell for one search (zero: nothing known), by the cell's indices. Emptied by a
+// new stamp instead of freeing a node per answer, since a search asks about hundreds of cells.
+class CellAnswerWords {
+ public:
+  std::uint16_t Get(const Cell& cell) const {
+    if (cell.dataX < 0 || cell.dataY < 0) return GetOutside(cell);
+    if (cell.dataX >= columns_ || cell.dataY >= rows_) return 0;
+    const Slot& slot = slots_[static_cast<std::size_t>(cell.dataX) * static_cast<std::size_t>(rows_) +
+                              static_cast<std::size_t>(cell.dataY)];
+    return slot.stamp == stamp_ ? slot.word : 0;
+  }
+  // The cell's word, zero when nothing was written since the last clear.
+  std::uint16_t& Word(const Cell& cell);
+  void clear();
+
+ private:
+  struct Slot {
+    std::uint32_t stamp = 0;
+    std::uint16_t word = 0;
+  };
+  std::uint16_t GetOutside(const Cell& cell) const;
+  void Grow(int columns, int rows);
+  std::vector<Slot> slots_;  // column-major: dataX * rows_ + dataY
+  int columns_ = 0;
+  int rows_ = 0;
+  std::uint32_t stamp_ = 1;
+  // Cells with a negative index (none on a level's grid).
+  std::unordered_map<std::int64_t, std::uint16_t> outside_;
+};
+
 // The cells enemies have reserved for a free-movement step (control scheme 8), keyed by the
 // cell's indices, per runtime.
 struct SchemeEightStepReservations {
@@ -97,9 +127,9 @@ struct EnemySchemeEightRouteMemory {
   CellPtr schemeEightMeleeApproachTargetCell = nullptr;
   engine::Ref<CustomCharacter> schemeEightMeleeApproachTarget;
   engine::Vec3 schemeEightMeleeApproachTargetPosition{};
-  // Attack-cell answers of one search, by the cell's key (SchemeEightStepReservations::Key) times
-  // two plus one where a corner is allowed.
-  std::unordered_map<std::int64_t, bool> schemeEightMeleeReachCache;
+  // Attack-cell answers of one search: bits 0 and 1, known and reaches without a corner; bits 2
+  // and 3, the same where a corner is allowed.
+  CellAnswerWords schemeEightMeleeReachCache;
   bool approachBlocked = false;
   engine::Ref<CustomCharacter> approachBlockedTarget;
   CellPtr approachBlockedTargetCell = nullptr;
@@ -134,7 +164,7 @@ struct EnemySchemeEightStepMemory {
   std::vector<engine::RaycastHit> schemeEightStepHits = std::vector<engine::RaycastHit>(16);
   std::vector<engine::Collider*> schemeEightOverlapHits = std::vector<engine::Collider*>(16);
   // Per origin cell: low byte, edge d tested; high byte, edge d clear. Emptied before each search.
-  std::unordered_map<std::int64_t, std::uint16_t> schemeEightTraversalCache;
+  CellAnswerWords schemeEightTraversalCache;
   // The colliders near the searches' edge sweeps, listed while the world stays unchanged.
   SweepRegion schemeEightSweepRegion;
   float schemeEightHoldStartTime = -1.0f;

@@ -72,12 +72,12 @@ EnemyAIController::Route EnemySchemeEightMeleeRoutes::SearchSchemeEightMeleeRout
                                                const Cell* cell, bool allowCorner) {
     if (!cell) return false;
     if (bounded && Flat(cell->position - targetPosition).SqrMagnitude() > boundSqr) return false;
-    const std::int64_t key = SchemeEightStepReservations::Key(*cell) * 2 + (allowCorner ? 1 : 0);
-    if (auto it = ai_->schemeEightMeleeReachCache.find(key); it != ai_->schemeEightMeleeReachCache.end())
-      return it->second;
+    const int shift = allowCorner ? 2 : 0;
+    if (const std::uint16_t word = ai_->schemeEightMeleeReachCache.Get(*cell); (word >> shift) & 1)
+      return ((word >> (shift + 1)) & 1) != 0;
     const bool reaches = ai_->IsSchemeEightMeleeCellInRange(monster, target, ai_->GetSchemeEightCellPosition(cell),
                                                             std::optional<bool>(allowCorner));
-    ai_->schemeEightMeleeReachCache.emplace(key, reaches);
+    ai_->schemeEightMeleeReachCache.Word(*cell) |= static_cast<std::uint16_t>((1u | (reaches ? 2u : 0u)) << shift);
     return reaches;
   };
   CellPtr geometryCell = nullptr;

@@ -4,6 +4,7 @@
 #include "schemeeight/EnemySchemeEightStepSafety.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "characters/CustomCharacter.h"
@@ -87,6 +88,19 @@ engine::geom::Aabb SweptBounds(const BodyShape& shape, engine::Vec3 c0, engine::
 }
 
 // Penetrated at the start of a sweep: the engine reports distance 0 and no point.
+// The facing of a step in each of the eight compass ways, built once per process: the very
+// quaternions the edge tests of every search would build again.
+const engine::Quat& StepFacing(int way) {
+  static const std::array<engine::Quat, 8> facings = [] {
+    std::array<engine::Quat, 8> built{};
+    for (int i = 0; i < 8; ++i)
+      built[static_cast<std::size_t>(i)] =
+          engine::Quat::Euler(0.0f, OrientationMethods::GetRotationDegree(static_cast<Orientation>(i)), 0.0f);
+    return built;
+  }();
+  return facings[static_cast<std::size_t>(way)];
+}
+
 bool StartedInside(const engine::RaycastHit& hit) { return hit.distance == 0.0f && hit.point == engine::Vec3{}; }
 
 }  // namespace
@@ -261,18 +275,17 @@ bool EnemySchemeEightStepSafety::CanTraverseSchemeEightPathStep(const Cell* from
   if (ai_->CanOpenDoorsNow() && (ai_->IsEnemyPassableDoorCell(to) || ai_->IsEnemyPassableDoorCell(from))) return true;
   const int bit = static_cast<int>(d);
   const bool cacheable = bit >= 0 && bit <= 7;
-  const std::int64_t key = ai_->SchemeEightCellKey(*from);
   if (cacheable) {
-    if (auto it = ai_->schemeEightTraversalCache.find(key);
-        it != ai_->schemeEightTraversalCache.end() && (it->second >> bit) & 1)
-      return ((it->second >> (8 + bit)) & 1) != 0;
+    if (const std::uint16_t word = ai_->schemeEightTraversalCache.Get(*from); (word >> bit) & 1)
+      return ((word >> (8 + bit)) & 1) != 0;
   }
-  const engine::Quat facing = engine::Quat::Euler(0.0f, OrientationMethods::GetRotationDegree(d), 0.0f);
+  const engine::Quat facing =
+      cacheable ? StepFacing(bit) : engine::Quat::Euler(0.0f, OrientationMethods::GetRotationDegree(d), 0.0f);
   const bool clear =
       IsSchemeEightStepSegmentClear(ai_->GetSchemeEightCellPosition(from), ai_->GetSchemeEightCellPosition(to), false,
                                     facing, nullptr, nullptr, &ai_->schemeEightSweepRegion);
   if (cacheable) {
-    std::uint16_t& word = ai_->schemeEightTraversalCache[key];
+    std::uint16_t& word = ai_->schemeEightTraversalCache.Word(*from);
     word = static_cast<std::uint16_t>(word | (1u << bit) | (clear ? 1u << (8 + bit) : 0u));
   }
   return clear;

@@ -5,8 +5,11 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "enemies/tests/EnemyTestLevel.h"
 #include "engine/core/Log.h"
@@ -573,6 +576,36 @@ TEST(EnemyStepsSchemeEight, RouteEdgesAreCachedPerSearchAndKeepClearOfHeldCells)
   EXPECT_FALSE(ai.CanTraverseSchemeEightPathStep(level.At(3, 2), level.At(2, 3)));
   EXPECT_TRUE(ai.CanTraverseSchemeEightPathStep(level.At(2, 2), level.At(2, 3)));
   level.Finish(third);
+}
+
+// The per-search answer words against a plain map of the same writes: cells met in any order
+// (so the table grows by columns and by rows while it holds answers), a cell of negative
+// indices, and clears between searches that must forget every answer.
+TEST(EnemyStepsSchemeEight, SearchAnswerWordsKeepWhatAPlainMapKeeps) {
+  CellAnswerWords words;
+  std::map<std::pair<int, int>, std::uint16_t> plain;
+  const auto check = [&](const std::vector<Cell>& cells) {
+    for (const Cell& cell : cells) {
+      auto it = plain.find({cell.dataX, cell.dataY});
+      EXPECT_EQ(words.Get(cell), it == plain.end() ? 0 : it->second) << cell.dataX << "," << cell.dataY;
+    }
+  };
+  std::vector<Cell> cells;
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+           {2, 3}, {0, 0}, {9, 1}, {1, 12}, {2, 3}, {-1, 4}, {3, -2}, {15, 15}, {0, 14}, {9, 1}, {4, 0}})
+    cells.emplace_back(x, y, static_cast<float>(x), 0.0f, static_cast<float>(y), true);
+  for (int search = 0; search < 3; ++search) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if ((i + static_cast<std::size_t>(search)) % 3 == 0) continue;  // each search meets other cells
+      const auto bits = static_cast<std::uint16_t>(1u << ((i * 5 + static_cast<std::size_t>(search)) % 16));
+      words.Word(cells[i]) |= bits;
+      plain[{cells[i].dataX, cells[i].dataY}] |= bits;
+      check(cells);
+    }
+    words.clear();
+    plain.clear();
+    check(cells);
+  }
 }
 
 // The searches' edge sweeps answered through the listed region: every cell and direction of the
