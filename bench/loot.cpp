@@ -1,6 +1,6 @@
 // The autoplay's look-up of the loot bags on the floor, beside its raw baseline in the same rounds:
 // the full search of the scenes (`FindAll<LootDropTrigger>(false)`) that it answers for. The
-// scene is shaped like a floor: tiles at the root, each holding parts with a few components, and
+// scene is shaped like a floor: tiles at the root, each holding props with a few components, and
 // three bags lying in tiles made in another order than the scene's.
 #include <benchmark/benchmark.h>
 
@@ -13,18 +13,18 @@
 namespace {
 
 constexpr int kTiles = 60;
-constexpr int kPartsPerTile = 40;
+constexpr int kPropsPerTile = 40;
 
 void LootBagsOnTheFloor(benchmark::State& state) {
   engine::Runtime rt;
   std::vector<engine::SceneObject*> tiles;
   for (int t = 0; t < kTiles; ++t) {
     engine::SceneObject& tile = rt.CreateObject("Tile");
-    for (int p = 0; p < kPartsPerTile; ++p) {
-      engine::SceneObject& part = rt.CreateObject("Part");
-      part.AddComponent<engine::BoxCollider>();
-      part.AddComponent<engine::BoxCollider>();
-      part.transform().SetParent(&tile.transform(), false);
+    for (int p = 0; p < kPropsPerTile; ++p) {
+      engine::SceneObject& prop = rt.CreateObject("Prop");
+      prop.AddComponent<engine::BoxCollider>();
+      prop.AddComponent<engine::BoxCollider>();
+      prop.transform().SetParent(&tile.transform(), false);
     }
     tiles.push_back(&tile);
   }
