@@ -344,7 +344,9 @@ void ButtonController::Update() {
   const bool main = equipment && equipment->mainWeapon;
   const bool ranged = equipment && equipment->rangedWeapon;
   CustomDestructable* s8Destructible = s8 ? CustomUtils::GetSchemeEightMeleeDestructibleTarget(hero) : nullptr;
-  kickAvailable = CustomUtils::GetKickableDestructible(hero, s8Destructible, s8) != nullptr;
+  // The free-moving hero never kicks with an enemy in melee reach: the kick's own look would ask
+  // that reach again, with nothing moved since.
+  kickAvailable = !(s8 && meleeRange) && CustomUtils::GetKickableDestructible(hero, s8Destructible, s8) != nullptr;
   const bool kick = kickAvailable;
   const bool rangedDestructibleTarget =
       s8Destructible && controls->IsSchemeEightRangedTarget(dynamic_cast<engine::Component*>(s8Destructible));

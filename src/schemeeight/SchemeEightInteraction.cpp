@@ -275,9 +275,12 @@ bool SchemeEightInteraction::ShouldRescanSchemeEightInteractable(AbstractInterac
       hero_->schemeEightPointerInteractable)
     return true;
   if (c && (c->interactQueued || c->attackActionPressed || c->attackUIButtonPressed || c->rangedAttackUIButtonPressed ||
-            c->AnyAttackSkillQueued() || IsSchemeEightInteractRoutingKeyHeld()))
+            c->AnyAttackSkillQueued()))
     return true;
-  if (!hero) return false;
+  // The held keys are looked up by name, so they are asked after the pose's cheaper tests: each
+  // test only reads, and any of them asks for the scan.
+  const auto routingKeyHeld = [&] { return c && IsSchemeEightInteractRoutingKeyHeld(); };
+  if (!hero) return routingKeyHeld();
   if ((hero->transform().position() - schemeEightInteractionScanPosition).Magnitude() >
       CustomConstants::SCHEME_EIGHT_INTERACTION_RESCAN_DISTANCE)
     return true;
@@ -289,6 +292,7 @@ bool SchemeEightInteraction::ShouldRescanSchemeEightInteractable(AbstractInterac
           SchemeEightAimMemory::DeltaAngle(schemeEightInteractionScanFacingYaw, hero->transform().eulerAngles().y)) >
           CustomConstants::SCHEME_EIGHT_INTERACTION_RESCAN_DEGREES)
     return true;
+  if (routingKeyHeld()) return true;
   if (!cached) return false;
   if (!Usable(cached) || !hero_->CanOfferInteraction(cached)) return true;
   return FlatSqr(GetSchemeEightInteractionPosition(cached), hero->transform().position()) > kRangeSquared;

@@ -159,25 +159,57 @@ LiveLootBag::LiveLootBag(const LiveLootBag&) { LiveBags().Add(this); }
 
 LiveLootBag::~LiveLootBag() { LiveBags().Remove(this); }
 
+namespace {
+
+// Where a reached bag stands in the look-ups' walk (scenes in load order, the persistent one last,
+// then roots, then children depth first, then the object's components), as a key whose
+// lexicographic order is the walk's: a child's place counts from 1, so that an object's own
+// components (0, then their place) come before anything below it.
+std::vector<std::size_t> SearchWalkKey(const LootDropTrigger& bag, const std::vector<engine::Scene>& scenes,
+                                       std::vector<std::pair<int, std::vector<engine::SceneObject*>>>& roots) {
+  const auto placeOf = [](const auto& list, const auto* item) {
+    std::size_t i = 0;
+    while (i < list.size() && &*list[i] != item) ++i;
+    return i;
+  };
+  std::vector<std::size_t> key;
+  const engine::SceneObject* object = &bag.sceneObject();
+  key.push_back(placeOf(object->components(), static_cast<const engine::Component*>(&bag)));
+  key.push_back(0);
+  for (; object->parentObject(); object = object->parentObject())
+    key.push_back(placeOf(object->parentObject()->childObjects(), object) + 1);
+  const engine::Scene scene = object->scene();
+  auto known = std::find_if(roots.begin(), roots.end(), [&](const auto& r) { return r.first == scene.handle(); });
+  if (known == roots.end()) known = roots.insert(roots.end(), {scene.handle(), scene.GetRootObjects()});
+  key.push_back(placeOf(known->second, object));
+  // A scene not among the loaded ones is the persistent one, walked last.
+  key.push_back(static_cast<std::size_t>(std::find(scenes.begin(), scenes.end(), scene) - scenes.begin()));
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
+}  // namespace
+
 std::vector<LootDropTrigger*> LootDropTrigger::FindOnFloor() {
   engine::Runtime& runtime = engine::Runtime::Current();
-  LootDropTrigger* found = nullptr;
-  const int reached = LiveBags().With([&](const std::vector<const LiveLootBag*>& all) {
-    int count = 0;
+  std::vector<LootDropTrigger*> found;
+  LiveBags().With([&](const std::vector<const LiveLootBag*>& all) {
     for (const LiveLootBag* live : all) {
       auto* bag = static_cast<LootDropTrigger*>(const_cast<LiveLootBag*>(live));
       // A bag of another runtime is not reached by this one's search (its scene is not loaded here).
-      if (bag->IsAlive() && runtime.ReachedBySearch(bag->sceneObject())) {
-        found = bag;
-        if (++count > 1) break;
-      }
+      if (bag->IsAlive() && runtime.ReachedBySearch(bag->sceneObject())) found.push_back(bag);
     }
-    return count;
   });
-  if (reached == 0) return {};
-  if (reached == 1) return {found};
-  // Two or more: the search's order.
-  return runtime.FindAll<LootDropTrigger>(false);
+  if (found.size() < 2) return found;
+  // Two or more: in the search's order, without walking every object of the scenes.
+  const std::vector<engine::Scene> scenes = runtime.LoadedScenes();
+  std::vector<std::pair<int, std::vector<engine::SceneObject*>>> roots;
+  std::vector<std::pair<std::vector<std::size_t>, LootDropTrigger*>> keyed;
+  keyed.reserve(found.size());
+  for (LootDropTrigger* bag : found) keyed.emplace_back(SearchWalkKey(*bag, scenes, roots), bag);
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < keyed.size(); ++i) found[i] = keyed[i].second;
+  return found;
 }
 
 void LootDropTrigger::Awake() {

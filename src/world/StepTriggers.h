@@ -103,9 +103,9 @@ class LootDropTrigger : public engine::Component, private LiveLootBag {
  public:
   static constexpr float DESTROY_AFTER_PICKUP_SECONDS = 0.1f;
 
-  // What `FindAll<LootDropTrigger>(false)` of the current runtime gives, in its order: when at
-  // most one of the bags that exist is on an active object of the loaded scenes, without walking
-  // the scenes (most frames have none or one; the autoplay asks whenever it plans).
+  // What `FindAll<LootDropTrigger>(false)` of the current runtime gives, in its order, without
+  // walking the scenes: the bags that exist and are reached, two or more sorted by their places in
+  // the scenes (the autoplay asks whenever it plans).
   static std::vector<LootDropTrigger*> FindOnFloor();
 
   engine::Ref<engine::Animator> animator;

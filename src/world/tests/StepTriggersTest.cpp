@@ -221,6 +221,58 @@ TEST(LootBagLookUp, FindsWhatASearchOfTheScenesFinds) {
          bagOn(rt.CreateObject("Last"));
        },
        3},
+      // Two or more are put in the search's order: cases where the order they were made in is not it.
+      {"one moved under an earlier root",
+       [&](engine::Runtime& rt) {
+         engine::SceneObject& first = rt.CreateObject("First");
+         bagOn(rt.CreateObject("Second"));
+         engine::SceneObject& late = rt.CreateObject("Late");
+         bagOn(late);
+         late.transform().SetParent(&first.transform(), false);
+       },
+       2},
+      {"siblings reordered",
+       [&](engine::Runtime& rt) {
+         engine::SceneObject& root = rt.CreateObject("Root");
+         bagOn(child(rt, root));
+         engine::SceneObject& second = child(rt, root);
+         bagOn(second);
+         second.transform().SetSiblingIndex(0);
+       },
+       2},
+      {"roots reordered",
+       [&](engine::Runtime& rt) {
+         bagOn(rt.CreateObject("A"));
+         bagOn(rt.CreateObject("B"));
+         engine::SceneObject& c = rt.CreateObject("C");
+         bagOn(c);
+         c.transform().SetSiblingIndex(0);
+       },
+       3},
+      {"two on a parent made after one on its child, a deeper one after",
+       [&](engine::Runtime& rt) {
+         engine::SceneObject& root = rt.CreateObject("Root");
+         engine::SceneObject& below = child(rt, root);
+         bagOn(child(rt, below));
+         bagOn(below);
+         bagOn(root);
+         bagOn(root);
+       },
+       4},
+      {"one kept across loads made before those of two loaded scenes",
+       [&](engine::Runtime& rt) {
+         engine::SceneObject& kept = rt.CreateObject("Kept");
+         bagOn(kept);
+         rt.KeepAliveAcrossLoads(kept);
+         engine::SceneRegistry::Register("Near", [&] { bagOn(rt.CreateObject("NearBag")); });
+         engine::SceneRegistry::Register("Far", [&] { bagOn(rt.CreateObject("FarBag")); });
+         rt.LoadScene("Near");
+         rt.Step(kDelta);
+         rt.LoadSceneAsync("Far", engine::LoadSceneMode::Additive);
+         rt.StepFrames(2, kDelta);
+         bagOn(rt.CreateObject("MadeLast"));  // in the active scene, walked before the persistent one
+       },
+       4},
   };
   for (const Case& c : cases) {
     engine::Runtime rt;
