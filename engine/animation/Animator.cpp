@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/ComponentCast.h"
 #include "engine/core/Log.h"
@@ -29,7 +31,57 @@ const char* TypeWord(AnimatorControllerParameterType t) {
   return "?";
 }
 
+// A list kept by its owner between calls for its storage; a call made while it is in use (a
+// callback running the same pass again) gets a list of its own.
+template <class T>
+class ReusedList {
+ public:
+  ReusedList(std::vector<T>& kept, bool& inUse) : list_(inUse ? nested_ : kept), inUse_(inUse), own_(!inUse) {
+    if (own_) inUse_ = true;
+  }
+  ~ReusedList() {
+    list_.clear();
+    if (own_) inUse_ = false;
+  }
+  ReusedList(const ReusedList&) = delete;
+  std::vector<T>& list() { return list_; }
+
+ private:
+  std::vector<T> nested_;
+  std::vector<T>& list_;
+  bool& inUse_;
+  bool own_;
+};
+
 }  // namespace
+
+// A condition's parameter index as found for its name, used only while the condition still names
+// it and the controller's parameters keep the stamp they were resolved under. The names lie in
+// one buffer and the conditions in one list, so a frame's checks read few cache lines.
+struct Animator::ResolvedTransition {
+  std::uint32_t first = 0;  // into conditions
+  std::uint32_t count = 0;
+};
+
+struct Animator::Resolution {
+  struct Condition {
+    std::uint32_t nameAt = 0;  // into names
+    std::uint32_t nameSize = 0;
+    int index = -1;
+  };
+  struct Layer {
+    std::vector<ResolvedTransition> any;
+    std::vector<std::vector<ResolvedTransition>> states;
+  };
+  std::uint64_t stamp = 0;
+  std::string names;
+  std::vector<Condition> conditions;
+  std::vector<Layer> layers;
+
+  bool Names(const Condition& r, const std::string& name) const {
+    return r.nameSize == name.size() && std::memcmp(names.data() + r.nameAt, name.data(), name.size()) == 0;
+  }
+};
 
 // One hash serves parameters, states and the audio service's sound ids.
 int Animator::StringToHash(const std::string& name) { return StringHashInt(name); }
@@ -42,6 +94,10 @@ bool AnimatorStateInfo::IsName(const std::string& name) const {
 bool AnimatorStateInfo::IsTag(const std::string& tag) const { return Animator::StringToHash(tag) == tagHash; }
 
 // ---- Binding ------------------------------------------------------------------------------------
+
+Animator::Animator() = default;
+
+Animator::Animator(AnimatorControllerPtr controller) : controller_(std::move(controller)) {}
 
 Animator::Animator(const Animator& other)
     : Component(other),
@@ -99,7 +155,38 @@ void Animator::Bind() {
       ++li;
     }
   }
+  ResolveConditions();
   initialized_ = controller_ != nullptr && isActiveAndEnabled();
+}
+
+void Animator::ResolveConditions() {
+  if (!controller_) {
+    resolution_.reset();
+    return;
+  }
+  auto r = std::make_unique<Resolution>();
+  r->stamp = controller_->parameterStamp();
+  auto resolve = [&](const AnimatorStateTransition& t) {
+    ResolvedTransition out{static_cast<std::uint32_t>(r->conditions.size()),
+                           static_cast<std::uint32_t>(t.conditions.size())};
+    for (const auto& c : t.conditions) {
+      r->conditions.push_back({static_cast<std::uint32_t>(r->names.size()), static_cast<std::uint32_t>(c.parameter.size()),
+                               controller_->FindParameter(StringToHash(c.parameter))});
+      r->names += c.parameter;
+    }
+    return out;
+  };
+  for (const auto& layer : controller_->layers()) {
+    Resolution::Layer rl;
+    for (const auto& t : layer.anyStateTransitions) rl.any.push_back(resolve(t));
+    for (const auto& state : layer.states) {
+      std::vector<ResolvedTransition> per;
+      for (const auto& t : state.transitions) per.push_back(resolve(t));
+      rl.states.push_back(std::move(per));
+    }
+    r->layers.push_back(std::move(rl));
+  }
+  resolution_ = std::move(r);
 }
 
 void Animator::OnEnable() {
@@ -128,13 +215,14 @@ bool Animator::HasParameter(const std::string& name, AnimatorControllerParameter
 int Animator::ParamIndex(int id, AnimatorControllerParameterType want, const std::string* name) const {
   if (!controller_ || values_.size() != controller_->parameters().size()) return -1;
   int i = controller_->FindParameter(id);
-  std::string label = name ? *name : std::to_string(id);
+  // The label is made only for a warning: parameters are set by name many times a frame.
+  auto label = [&] { return name ? *name : std::to_string(id); };
   if (i < 0) {
-    Log::Warning("Animator parameter " + label + " does not exist on " + GetName(), this);
+    Log::Warning("Animator parameter " + label() + " does not exist on " + GetName(), this);
     return -1;
   }
   if (controller_->parameters()[i].type != want) {
-    Log::Warning("Animator parameter " + label + " of " + GetName() + " is not a " + TypeWord(want), this);
+    Log::Warning("Animator parameter " + label() + " of " + GetName() + " is not a " + TypeWord(want), this);
     return -1;
   }
   return i;
@@ -297,9 +385,30 @@ bool Animator::Play(const std::string& stateName, int layerIndex, float normaliz
 
 // ---- Conditions ---------------------------------------------------------------------------------
 
-bool Animator::ConditionHolds(const AnimatorCondition& c) const {
-  int i = controller_->FindParameter(StringToHash(c.parameter));
-  if (i < 0) return false;
+const Animator::ResolvedTransition* Animator::Resolved(int layerIndex, int stateIndex,
+                                                      std::size_t transitionIndex) const {
+  if (!resolution_ || layerIndex < 0 || static_cast<std::size_t>(layerIndex) >= resolution_->layers.size())
+    return nullptr;
+  const Resolution::Layer& rl = resolution_->layers[layerIndex];
+  if (stateIndex < 0) return transitionIndex < rl.any.size() ? &rl.any[transitionIndex] : nullptr;
+  if (static_cast<std::size_t>(stateIndex) >= rl.states.size()) return nullptr;
+  const auto& per = rl.states[stateIndex];
+  return transitionIndex < per.size() ? &per[transitionIndex] : nullptr;
+}
+
+int Animator::ConditionParameter(const AnimatorCondition& c, const ResolvedTransition* resolved,
+                                 std::size_t at) const {
+  if (resolved && at < resolved->count && resolution_->stamp == controller_->parameterStamp()) {
+    const Resolution::Condition& r = resolution_->conditions[resolved->first + at];
+    if (resolution_->Names(r, c.parameter)) return r.index;
+  }
+  return controller_->FindParameter(StringToHash(c.parameter));
+}
+
+// A parameter added after binding has no value until the animator binds again: its conditions
+// do not hold (and no trigger of it is consumed).
+bool Animator::ConditionHolds(const AnimatorCondition& c, int i) const {
+  if (i < 0 || static_cast<std::size_t>(i) >= values_.size()) return false;
   const auto& p = controller_->parameters()[i];
   const ParamValue& v = values_[i];
   switch (p.type) {
@@ -329,20 +438,25 @@ bool Animator::ConditionHolds(const AnimatorCondition& c) const {
   return false;
 }
 
-bool Animator::TransitionMayFire(const AnimatorStateTransition& t, const LayerState& ls, int layerIndex) const {
+bool Animator::TransitionMayFire(const AnimatorStateTransition& t, const ResolvedTransition* resolved,
+                                 const LayerState& ls, int layerIndex) const {
   if (t.hasExitTime) {
-    float nt = InfoOf(layerIndex, ls.current, ls.currentTime).normalizedTime;
+    // The normalised time as the state info gives it.
+    const float length = controller_->layers()[layerIndex].states[ls.current].length();
+    const float nt = length > 0.0f ? ls.currentTime / length : 0.0f;
     if (nt < t.exitTime) return false;
   }
-  for (auto& c : t.conditions)
-    if (!ConditionHolds(c)) return false;
+  for (std::size_t k = 0; k < t.conditions.size(); ++k)
+    if (!ConditionHolds(t.conditions[k], ConditionParameter(t.conditions[k], resolved, k))) return false;
   return true;
 }
 
-void Animator::ConsumeTriggers(const AnimatorStateTransition& t) {
-  for (auto& c : t.conditions) {
-    int i = controller_->FindParameter(StringToHash(c.parameter));
-    if (i >= 0 && controller_->parameters()[i].type == AnimatorControllerParameterType::Trigger) values_[i].b = false;
+void Animator::ConsumeTriggers(const AnimatorStateTransition& t, const ResolvedTransition* resolved) {
+  for (std::size_t k = 0; k < t.conditions.size(); ++k) {
+    int i = ConditionParameter(t.conditions[k], resolved, k);
+    if (i >= 0 && static_cast<std::size_t>(i) < values_.size() &&
+        controller_->parameters()[i].type == AnimatorControllerParameterType::Trigger)
+      values_[i].b = false;
   }
 }
 
@@ -352,12 +466,13 @@ bool Animator::StillBound(unsigned generation) const { return IsAlive() && initi
 
 template <class F>
 bool Animator::CallBehaviours(int layerIndex, int stateIndex, float stateTime, F&& call) {
+  if (layers_[layerIndex].behaviours[stateIndex].empty()) return true;
   unsigned gen = generation_;
   AnimatorStateInfo info = InfoOf(layerIndex, stateIndex, stateTime);
-  std::vector<StateMachineBehaviour*> list;
-  for (auto& b : layers_[layerIndex].behaviours[stateIndex]) list.push_back(b.get());
-  for (auto* b : list) {
-    call(*b, info);
+  // Only a bind changes the state's behaviours, and after one the calls stop: while still bound
+  // the list is the one the calls began with.
+  for (std::size_t k = 0; k < layers_[layerIndex].behaviours[stateIndex].size(); ++k) {
+    call(*layers_[layerIndex].behaviours[stateIndex][k], info);
     if (!StillBound(gen)) return false;
   }
   return true;
@@ -459,6 +574,7 @@ bool Animator::EndTransition(int layerIndex) {
 void Animator::Update(float deltaTime) {
   if (!initialized_ || !controller_ || !IsAlive()) return;
   if (updateDepth_ == 0) retired_.clear();
+  if (!resolution_ || resolution_->stamp != controller_->parameterStamp()) ResolveConditions();
   ++updateDepth_;
   struct Depth {
     int& d;
@@ -515,25 +631,35 @@ void Animator::Update(float deltaTime) {
       // Whether a transition may fire only reads the parameters and the state's time, so it is
       // asked first: the destination's name is looked up only for a transition that may fire
       // (on most frames none does).
-      for (auto& t : layer.anyStateTransitions) {
-        if (!TransitionMayFire(t, layers_[li], li)) continue;
+      const ResolvedTransition* chosenResolved = nullptr;
+      for (std::size_t k = 0; k < layer.anyStateTransitions.size(); ++k) {
+        const AnimatorStateTransition& t = layer.anyStateTransitions[k];
+        const ResolvedTransition* resolved = Resolved(li, -1, k);
+        if (!TransitionMayFire(t, resolved, layers_[li], li)) continue;
         int d = layer.IndexOf(t.destination);
         if (d < 0 || (d == layers_[li].current && !t.canTransitionToSelf)) continue;
         chosen = &t;
+        chosenResolved = resolved;
         destination = d;
         break;
       }
-      if (!chosen)
-        for (auto& t : layer.states[layers_[li].current].transitions) {
-          if (!TransitionMayFire(t, layers_[li], li)) continue;
+      if (!chosen) {
+        const int from = layers_[li].current;
+        const auto& transitions = layer.states[from].transitions;
+        for (std::size_t k = 0; k < transitions.size(); ++k) {
+          const AnimatorStateTransition& t = transitions[k];
+          const ResolvedTransition* resolved = Resolved(li, from, k);
+          if (!TransitionMayFire(t, resolved, layers_[li], li)) continue;
           int d = layer.IndexOf(t.destination);
           if (d < 0) continue;
           chosen = &t;
+          chosenResolved = resolved;
           destination = d;
           break;
         }
+      }
       if (chosen) {
-        ConsumeTriggers(*chosen);
+        ConsumeTriggers(*chosen, chosenResolved);
         BeginTransition(li, destination, chosen->duration);
         layers_[li].nextEntered = true;
         if (!CallEnter(li, destination, 0.0f)) return;
@@ -549,14 +675,15 @@ void Animator::RunIKPass() {
   for (IKGoal& goal : ik_) goal.weight = 0.0f;
   // Every animator asks each component of its object every frame: the cast is the engine's cached
   // one (a type comparison and a table probe) rather than a walk of the class hierarchy.
-  std::vector<Ref<Component>> receivers;
+  ReusedList<Ref<Component>> reused(ikReceivers_, ikReceiversInUse_);
+  std::vector<Ref<Component>>& receivers = reused.list();
   for (auto& c : sceneObject().components())
     if (c->IsAlive() && c->enabled() && ComponentCast<AnimatorIKReceiver>(c.get())) receivers.emplace_back(c.get());
   const unsigned gen = generation_;
   for (int li = 0; li < layerCount() && !receivers.empty(); ++li)
-    for (auto& r : receivers) {
+    for (std::size_t k = 0; k < receivers.size(); ++k) {
       if (!IsAlive() || !StillBound(gen)) return;
-      if (Component* c = r.Get()) ComponentCast<AnimatorIKReceiver>(c)->OnAnimatorIK(li);
+      if (Component* c = receivers[k].Get()) ComponentCast<AnimatorIKReceiver>(c)->OnAnimatorIK(li);
     }
   if (IsAlive() && StillBound(gen)) ReachLimbs();
 }
@@ -605,9 +732,11 @@ void AnimationSystem::Register(Animator& animator) {
 void AnimationSystem::Unregister(Animator& animator) { std::erase(animators_, &animator); }
 
 void AnimationSystem::Step() {
-  std::vector<Ref<Animator>> snapshot(animators_.begin(), animators_.end());
-  for (auto& ref : snapshot) {
-    Animator* a = ref.Get();
+  ReusedList<Ref<Animator>> reused(snapshot_, stepping_);
+  std::vector<Ref<Animator>>& snapshot = reused.list();
+  snapshot.assign(animators_.begin(), animators_.end());
+  for (std::size_t k = 0; k < snapshot.size(); ++k) {
+    Animator* a = snapshot[k].Get();
     if (!a || !a->isActiveAndEnabled()) continue;
     a->Update(a->updateMode == Animator::UpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
   }

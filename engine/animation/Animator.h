@@ -94,8 +94,8 @@ class Animator : public Component {
  public:
   enum class UpdateMode { Normal = 0, UnscaledTime = 1 };
 
-  Animator() = default;
-  explicit Animator(AnimatorControllerPtr controller) : controller_(std::move(controller)) {}
+  Animator();
+  explicit Animator(AnimatorControllerPtr controller);
   // A copy takes the controller and the settings; it binds afresh when it is enabled.
   Animator(const Animator& other);
   ~Animator() override;
@@ -242,6 +242,9 @@ class Animator : public Component {
     int fullPath;
     int tag;
   };
+  // The parameter indices the conditions resolved to (kept in Animator.cpp).
+  struct Resolution;
+  struct ResolvedTransition;
 
   void Bind();
   void SetBool(int id, bool value, const std::string* name);
@@ -253,9 +256,16 @@ class Animator : public Component {
   void SetTriggerValue(int id, bool value, const std::string* name);
   // Index of the parameter of that hash and type; -1 (warning) when there is none.
   int ParamIndex(int id, AnimatorControllerParameterType want, const std::string* name) const;
-  bool ConditionHolds(const AnimatorCondition& c) const;
-  bool TransitionMayFire(const AnimatorStateTransition& t, const LayerState& ls, int layerIndex) const;
-  void ConsumeTriggers(const AnimatorStateTransition& t);
+  void ResolveConditions();
+  // The resolved conditions of a transition at that place of the controller; none when the
+  // controller has grown since (the conditions are then looked up by name).
+  const ResolvedTransition* Resolved(int layerIndex, int stateIndex, std::size_t transitionIndex) const;
+  // Index of the condition's parameter (-1 when none), as FindParameter gives it.
+  int ConditionParameter(const AnimatorCondition& c, const ResolvedTransition* resolved, std::size_t at) const;
+  bool ConditionHolds(const AnimatorCondition& c, int parameterIndex) const;
+  bool TransitionMayFire(const AnimatorStateTransition& t, const ResolvedTransition* resolved, const LayerState& ls,
+                         int layerIndex) const;
+  void ConsumeTriggers(const AnimatorStateTransition& t, const ResolvedTransition* resolved);
   AnimatorStateInfo InfoOf(int layerIndex, int stateIndex, float stateTime) const;
   // These return false when a callback changed the binding or destroyed the animator: the
   // update must stop.
@@ -286,6 +296,10 @@ class Animator : public Component {
   std::vector<LayerState> layers_;
   std::vector<StateMachineBehaviour*> behaviourOrder_;
   std::vector<std::vector<StateHashes>> hashes_;  // per layer, per state
+  std::unique_ptr<Resolution> resolution_;
+  // Reused by the IK pass (when not already running on this animator).
+  std::vector<Ref<Component>> ikReceivers_;
+  bool ikReceiversInUse_ = false;
   // Behaviours of an earlier binding, kept until no update runs (a callback may have rebound).
   std::vector<std::unique_ptr<StateMachineBehaviour>> retired_;
   int updateDepth_ = 0;
@@ -306,6 +320,10 @@ class AnimationSystem {
   void Step();
   Runtime& runtime_;
   std::vector<Animator*> animators_;
+  // The frame's list of animators, kept between frames for its storage (unless a step runs
+  // inside a step).
+  std::vector<Ref<Animator>> snapshot_;
+  bool stepping_ = false;
   int hookId_ = 0;
 };
 

@@ -1,10 +1,21 @@
 #include "engine/animation/AnimatorController.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/animation/Animator.h"
 
 namespace engine {
+
+namespace {
+
+// One counter for every controller, so no two parameter lists ever carry the same stamp.
+std::uint64_t NextParameterStamp() {
+  static std::atomic<std::uint64_t> next{0};
+  return ++next;
+}
+
+}  // namespace
 
 AnimationEvent& AnimationClip::AddEvent(float time, const std::string& functionName) {
   AnimationEvent e;
@@ -39,8 +50,12 @@ int AnimatorControllerLayer::IndexOf(const std::string& stateName) const {
   return -1;
 }
 
+AnimatorController::AnimatorController(std::string name) : name_(std::move(name)), parameterStamp_(NextParameterStamp()) {}
+
 AnimatorControllerParameter& AnimatorController::AddParameter(const std::string& paramName,
                                                               AnimatorControllerParameterType type) {
+  // The reference handed out may change the parameter's hash or type.
+  parameterStamp_ = NextParameterStamp();
   int hash = Animator::StringToHash(paramName);
   int existing = FindParameter(hash);
   if (existing >= 0) return parameters_[existing];

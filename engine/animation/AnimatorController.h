@@ -2,6 +2,7 @@
 // Animation assets: clips with event timelines, and controllers (parameters with defaults,
 // layers of states, transitions on conditions). Assets are built in code (tests, scene builders)
 // and shared by reference between the animators that use them.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -157,7 +158,7 @@ struct AnimatorControllerLayer {
 
 class AnimatorController {
  public:
-  explicit AnimatorController(std::string name) : name_(std::move(name)) {}
+  explicit AnimatorController(std::string name);
   static std::shared_ptr<AnimatorController> Create(std::string name) {
     return std::make_shared<AnimatorController>(std::move(name));
   }
@@ -172,6 +173,10 @@ class AnimatorController {
   const std::vector<AnimatorControllerParameter>& parameters() const { return parameters_; }
   // Index of the parameter with that name hash, -1 when none.
   int FindParameter(int nameHash) const;
+  // Changes whenever a parameter is added or handed out for change, and is never shared by two
+  // parameter lists that differ (a copy keeps it until either changes): animators keep the
+  // indices their conditions resolve to for as long as it stays.
+  std::uint64_t parameterStamp() const { return parameterStamp_; }
 
   // Layers: the first is made on first use of AddState; its name is "Base Layer".
   AnimatorControllerLayer& AddLayer(const std::string& layerName);
@@ -186,6 +191,7 @@ class AnimatorController {
  private:
   std::string name_;
   std::vector<AnimatorControllerParameter> parameters_;
+  std::uint64_t parameterStamp_ = 0;
   std::deque<AnimatorControllerLayer> layers_;
 };
 

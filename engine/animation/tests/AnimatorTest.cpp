@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -345,4 +347,86 @@ TEST_F(AnimatorFixture, NoControllerMeansNothingToPlay) {
   EXPECT_FALSE(bare.IsInTransition(0));
   rt.Step(0.1f);
   EXPECT_EQ(log.Entries().size(), 0u);
+}
+
+// An animator keeps the parameter index each condition resolved to. A controller changed after
+// binding must play as it does on an animator bound to it afresh.
+TEST_F(AnimatorFixture, ConditionsChangedAfterBindingPlayAsOnAFreshBinding) {
+  struct Case {
+    const char* what;
+    std::function<void(AnimatorController&)> change;
+    std::function<void(Animator&)> set;
+    const char* expected;  // the state after two frames
+  };
+  const Case cases[] = {
+      {"a transition put first on another parameter",
+       [](AnimatorController& c) {
+         auto& list = c.layer(0).FindState("Idle")->transitions;
+         AnimatorStateTransition t;
+         t.destination = "Attack";
+         t.IfTrue("Armed");
+         list.insert(list.begin(), t);
+       },
+       [](Animator&) {}, "Attack"},
+      {"a condition renamed",
+       [](AnimatorController& c) { c.layer(0).FindState("Idle")->transitions[0].conditions[0].parameter = "Blocking"; },
+       [](Animator& a) { a.SetBool("Blocking", true); }, "Attack"},
+      {"a condition renamed away from a set trigger",
+       [](AnimatorController& c) { c.layer(0).FindState("Idle")->transitions[0].conditions[0].parameter = "Blocking"; },
+       [](Animator& a) { a.SetTrigger("Attack"); }, "Idle"},
+      {"a condition added",
+       [](AnimatorController& c) { c.layer(0).FindState("Idle")->transitions[0].IfFalse("Armed"); },
+       [](Animator& a) { a.SetTrigger("Attack"); }, "Idle"},
+      {"a transition from any state added",
+       [](AnimatorController& c) { c.layer(0).AddAnyStateTransition("Attack").IfTrue("Armed"); }, [](Animator&) {},
+       "Attack"},
+      {"the transitions' order reversed",
+       [](AnimatorController& c) {
+         auto& list = c.layer(0).FindState("Idle")->transitions;
+         std::reverse(list.begin(), list.end());
+       },
+       [](Animator& a) {
+         a.SetTrigger("Attack");
+         a.SetBool("Blocking", true);
+       },
+       "Block"},
+      {"a transition added last",
+       [](AnimatorController& c) { c.layer(0).FindState("Idle")->AddTransition("Attack").IfTrue("Armed"); },
+       [](Animator&) {}, "Attack"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto controller = MakeController();
+    Animator& early = rt.CreateObject("early").AddComponent<Animator>(controller);
+    rt.Step(0.1f);  // the early animator has resolved and used its conditions
+    c.change(*controller);
+    Animator& fresh = rt.CreateObject("fresh").AddComponent<Animator>(controller);
+    early.Play("Idle");
+    for (Animator* a : {&early, &fresh}) c.set(*a);
+    rt.StepFrames(2, 0.1f);
+    EXPECT_TRUE(fresh.GetCurrentAnimatorStateInfo(0).IsName(c.expected));
+    EXPECT_EQ(early.GetCurrentAnimatorStateInfo(0).shortNameHash, fresh.GetCurrentAnimatorStateInfo(0).shortNameHash);
+    EXPECT_EQ(early.IsTriggerSet("Attack"), fresh.IsTriggerSet("Attack"));
+    Runtime::Current().DestroyImmediate(&early.sceneObject());
+    Runtime::Current().DestroyImmediate(&fresh.sceneObject());
+  }
+}
+
+// A parameter added to the controller after binding has no value on the animator (its values
+// were made at binding): a condition on it does not hold and is not consumed until it binds again.
+TEST_F(AnimatorFixture, AParameterAddedAfterBindingWaitsForTheNextBinding) {
+  auto controller = MakeController();
+  anim->SetController(controller);
+  rt.Step(0.1f);
+  controller->AddTrigger("Late");
+  controller->layer(0).AddAnyStateTransition("Block").OnTrigger("Late");
+  controller->layer(0).AddAnyStateTransition("Attack").IfFalse("Late");
+  anim->SetTrigger("Late");  // no value yet: not set
+  rt.StepFrames(2, 0.1f);
+  EXPECT_TRUE(InState("Idle"));
+  anim->Rebind();
+  anim->SetTrigger("Late");
+  rt.Step(0.1f);
+  EXPECT_TRUE(InState("Block"));
+  EXPECT_FALSE(anim->IsTriggerSet("Late"));
 }
