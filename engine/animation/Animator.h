@@ -18,6 +18,7 @@
 // Play switches state at once (OnStateExit of the old state at once, OnStateEnter of the new
 // one at the next update). Animation events go to every component of the animator's object
 // that implements AnimationEventReceiver; an event no component takes is logged as an error.
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -137,19 +138,22 @@ class Animator : public Component {
   float GetFloat(const std::string& name) const { return GetFloat(StringToHash(name), &name); }
   float GetFloat(int id) const { return GetFloat(id, nullptr); }
   void SetTrigger(const std::string& name) {
-    triggerLog_.push_back({name, true});
+    LogTrigger(name, true);
     SetTriggerValue(StringToHash(name), true, &name);
   }
   void SetTrigger(int id) { SetTriggerValue(id, true, nullptr); }
   void ResetTrigger(const std::string& name) {
-    triggerLog_.push_back({name, false});
+    LogTrigger(name, false);
     SetTriggerValue(StringToHash(name), false, &name);
   }
   void ResetTrigger(int id) { SetTriggerValue(id, false, nullptr); }
   // Whether a trigger is set and not yet consumed.
   bool IsTriggerSet(const std::string& name) const;
-  // Every trigger set or reset by name, oldest first, with or without a controller: what a
-  // screen asked its animation to do, since nothing is drawn.
+  // The triggers set or reset by name, oldest first, with or without a controller: what a
+  // screen asked its animation to do, since nothing is drawn. A character resets its triggers
+  // by name many times a second for a whole session, so only the newest calls are kept: at
+  // least kTriggerLogKept of them, never more than twice as many.
+  static constexpr std::size_t kTriggerLogKept = 256;
   struct TriggerCall {
     std::string name;
     bool set = true;  // false: reset
@@ -157,6 +161,15 @@ class Animator : public Component {
   };
   const std::vector<TriggerCall>& triggerLog() const { return triggerLog_; }
   void ClearTriggerLog() { triggerLog_.clear(); }
+
+ private:
+  void LogTrigger(const std::string& name, bool set) {
+    if (triggerLog_.size() >= 2 * kTriggerLogKept)
+      triggerLog_.erase(triggerLog_.begin(), triggerLog_.end() - static_cast<std::ptrdiff_t>(kTriggerLogKept));
+    triggerLog_.push_back({name, set});
+  }
+
+ public:
 
   // ---- Layers and states ----
   int layerCount() const;

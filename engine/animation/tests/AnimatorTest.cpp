@@ -154,6 +154,19 @@ TEST_F(AnimatorFixture, TheTriggerLogKeepsEveryCallByNameWithOrWithoutAControlle
   EXPECT_TRUE(bare.triggerLog().empty());
 }
 
+// A session's worth of resets must not grow the log without end; the newest calls stay, in order.
+TEST_F(AnimatorFixture, TheTriggerLogKeepsOnlyTheNewestCallsOfALongSession) {
+  constexpr std::size_t kept = Animator::kTriggerLogKept;
+  for (std::size_t i = 0; i < 10 * kept + 3; ++i) anim->ResetTrigger("Step" + std::to_string(i));
+  const auto& log = anim->triggerLog();
+  ASSERT_GE(log.size(), kept);
+  ASSERT_LE(log.size(), 2 * kept);
+  for (std::size_t k = 0; k < log.size(); ++k)
+    EXPECT_EQ(log[k], (Animator::TriggerCall{"Step" + std::to_string(10 * kept + 3 - log.size() + k), false})) << k;
+  anim->SetTrigger("Attack");
+  EXPECT_EQ(log.back(), (Animator::TriggerCall{"Attack", true}));
+}
+
 TEST_F(AnimatorFixture, NormalisedTimeFollowsDeltaTimeAndSpeed) {
   struct Case {
     float timeScale;
