@@ -1289,9 +1289,7 @@ void PhysicsWorld::UpdateContacts() {
         memoScratch_.push_back({other, o.shapeVersion, false});
         return;
       }
-      if (&t.collider->sceneObject() == &o.collider->sceneObject() ||
-          !CanContact(*t.collider, ContactBodyOf(slot), *o.collider, ContactBodyOf(other)))
-        return;
+      if (!CanContact(*t.collider, ContactBodyOf(slot), *o.collider, ContactBodyOf(other))) return;
       const bool overlaps = was == 1 || geom::Overlaps(t.shape, o.shape);
       memoScratch_.push_back({other, o.shapeVersion, overlaps});
       if (!overlaps) return;

@@ -22,11 +22,17 @@ int Growing(std::vector<T>& buffer, Query&& query) {
   }
 }
 
-// The remembered answer copied into the buffer, grown by doubling as the query would have grown it.
+// Room for more than `count` entries, grown by doubling as a query would have grown the buffer.
+template <class T>
+void MakeRoom(std::vector<T>& buffer, std::size_t count) {
+  if (buffer.empty()) buffer.resize(1);
+  while (count >= buffer.size()) buffer.resize(buffer.size() * 2);
+}
+
+// The remembered answer copied into the buffer.
 template <class T>
 int Recall(const std::vector<T>& answer, std::vector<T>& buffer) {
-  if (buffer.empty()) buffer.resize(1);
-  while (answer.size() >= buffer.size()) buffer.resize(buffer.size() * 2);
+  MakeRoom(buffer, answer.size());
   std::copy(answer.begin(), answer.end(), buffer.begin());
   return static_cast<int>(answer.size());
 }
@@ -45,8 +51,7 @@ bool Solid(const std::vector<T>& answer, std::vector<T>& buffer, int& count) {
     if (!c) return false;
     if (!c->isTrigger()) ++solid;
   }
-  if (buffer.empty()) buffer.resize(1);
-  while (solid >= static_cast<int>(buffer.size())) buffer.resize(buffer.size() * 2);
+  MakeRoom(buffer, static_cast<std::size_t>(solid));
   count = 0;
   for (const T& entry : answer)
     if (!ColliderOf(entry)->isTrigger()) buffer[static_cast<std::size_t>(count++)] = entry;
